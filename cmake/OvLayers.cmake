@@ -1,0 +1,82 @@
+# Layering: core libraries run headless and must never link OpenGL or Qt Widgets.
+# Rendering libraries may link OpenGL; window code sits on top. A core library that
+# reaches a forbidden target, directly or through another library, fails the configure step.
+
+set(OV_FORBIDDEN_IN_CORE
+  Qt6::Widgets Qt6::OpenGL Qt6::OpenGLWidgets OpenGL::GL OpenGL::GLU OpenGL::OpenGL
+  PkgConfig::GLEW PkgConfig::GLU)
+set_property(GLOBAL PROPERTY OV_CORE_LIBRARIES "")
+
+# ov_core_library(name SOURCES ... LIBS ...)
+function(ov_core_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  set_property(GLOBAL APPEND PROPERTY OV_CORE_LIBRARIES ${name})
+endfunction()
+
+# ov_render_library / ov_window_library: same shape, no restriction on what they link.
+function(ov_upper_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+endfunction()
+
+function(_ov_collect_links target out)
+  set(seen ${${out}})
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  get_target_property(aliased ${target} ALIASED_TARGET)
+  if(aliased)
+    set(target ${aliased})
+  endif()
+  # Follow our own libraries only; what an imported package needs for itself (QtGui's
+  # own OpenGL link, for instance) is not part of our layering.
+  get_target_property(imported ${target} IMPORTED)
+  if(imported)
+    return()
+  endif()
+  get_target_property(libs ${target} INTERFACE_LINK_LIBRARIES)
+  get_target_property(type ${target} TYPE)
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    get_target_property(direct ${target} LINK_LIBRARIES)
+    if(direct)
+      list(APPEND libs ${direct})
+    endif()
+  endif()
+  foreach(lib IN LISTS libs)
+    if(lib MATCHES "^\\$<LINK_ONLY:(.*)>$")
+      set(lib ${CMAKE_MATCH_1})
+    endif()
+    if(lib AND NOT lib IN_LIST seen)
+      list(APPEND seen ${lib})
+      _ov_collect_links(${lib} seen)
+    endif()
+  endforeach()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(ov_check_layers)
+  get_property(cores GLOBAL PROPERTY OV_CORE_LIBRARIES)
+  foreach(core IN LISTS cores)
+    set(all "")
+    _ov_collect_links(${core} all)
+    foreach(bad IN LISTS OV_FORBIDDEN_IN_CORE)
+      if(bad IN_LIST all)
+        message(FATAL_ERROR "Layer violation: core library '${core}' links '${bad}'. "
+                            "Core code must run headless: move the code to a rendering or window library.")
+      endif()
+    endforeach()
+    # Only the core-safe Qt modules may appear.
+    foreach(lib IN LISTS all)
+      if(lib MATCHES "^Qt6::" AND NOT lib MATCHES "^Qt6::(Core|Gui|Xml)$")
+        if(NOT lib MATCHES "^Qt6::(Platform|GlobalConfig|.*Private)")
+          message(FATAL_ERROR "Layer violation: core library '${core}' links '${lib}'.")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endfunction()

@@ -1,0 +1,16 @@
+#include "common/SafePath.h"
+
+#include <QStringList>
+
+bool isSafeRelativeName(const QString &name)
+{
+    if (name.isEmpty() || name.startsWith(u'/') || name.contains(u'\\') || name.contains(u':')
+        || name.contains(QChar(0)))
+        return false;
+    const QStringList parts = name.split(u'/');
+    for (const QString &part : parts) {
+        if (part == QLatin1String(".."))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,79 @@
+#include "engine/GameEngine.h"
+
+#include "audio/SoundEngine.h"
+#include "common/LogText.h"
+#include "data/AttributeRepository.h"
+#include "engine/COvConsole.h"
+#include "engine/FrameSteps.h"
+#include "render/COvGraphic.h"
+#include "ui/InterfaceManager.h"
+#include "ui/KeyboardManager.h"
+#include "ui/MouseManager.h"
+#include "world/GameWorld.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <ctime>
+#include <cstdlib>
+
+GameEngine::GameEngine(QApplication *app, COvConsole *console_, const QString &mod)
+    : application(app), console(console_)
+{
+    logMessage(QStringLiteral("<font color=lime>初始化Orvane引擎</font>"));
+    modDirectory = mod;
+    logMessage(QStringLiteral("<font color=white>使用mod:") + modDirectory + QStringLiteral("</font>"));
+    keyboardManager = new KeyboardManager(this);
+    mouseManager = new MouseManager(this);
+    graphic = new COvGraphic(*this, *keyboardManager, *mouseManager, true);
+    soundEngine = new SoundEngine(*this, modDirectory);
+    soundEngine->loadEffects();
+    repository = new AttributeRepository(*this, modDirectory);
+    gameWorld = new GameWorld(*this, modDirectory, *graphic, *graphic->interface, *soundEngine, *repository,
+                              *keyboardManager, *mouseManager);
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+}
+
+GameEngine::~GameEngine()
+{
+    // The world goes first: its destructor saves the configuration from the widgets of the
+    // interface, which the game window owns.
+    delete gameWorld;
+    gameWorld = nullptr;
+    delete graphic;
+    graphic = nullptr;
+    delete repository;
+    repository = nullptr;
+    delete soundEngine;
+    soundEngine = nullptr;
+    delete keyboardManager;
+    keyboardManager = nullptr;
+    delete mouseManager;
+    mouseManager = nullptr;
+}
+
+void GameEngine::logMessage(const QString &text)
+{
+    if (!text.isEmpty() && text.at(0) == u'/') {
+        if (text == QLatin1String("/exit"))
+            QCoreApplication::quit();
+        return;
+    }
+    if (console)
+        console->append(text);
+    const QByteArray line = plainLogText(text).toUtf8();
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+void GameEngine::advance(int elapsed)
+{
+    forEachFrameStep(elapsed, [this](int step, bool last) {
+        graphic->hoveredWidget = graphic->interface->update(step);
+        soundEngine->maintain();
+        gameWorld->tick(step, last);
+        keyboardManager->update(step);
+        mouseManager->update(step);
+    });
+}

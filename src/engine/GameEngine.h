@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/EngineLink.h"
+
+#include <QString>
+
+class AttributeRepository;
+class COvConsole;
+class COvGraphic;
+class GameWorld;
+class KeyboardManager;
+class MouseManager;
+class QApplication;
+class SoundEngine;
+
+// The one object that owns every long-lived part of the game and carries the two shared
+// services: the log and the frame dispatcher.
+class GameEngine : public EngineLink {
+public:
+    GameEngine(QApplication *application, COvConsole *console, const QString &modDirectory);
+    ~GameEngine() override;
+
+    // EngineLink
+    void logMessage(const QString &text) override;
+    void advance(int elapsed) override;
+    QString modDirectoryName() const override { return modDirectory; }
+    GameWorld *world() override { return gameWorld; }
+    SoundEngine *sound() override { return soundEngine; }
+
+    QString modDirectory;
+    QApplication *application = nullptr;
+    COvGraphic *graphic = nullptr;
+    SoundEngine *soundEngine = nullptr;
+    GameWorld *gameWorld = nullptr;
+    AttributeRepository *repository = nullptr;
+    KeyboardManager *keyboardManager = nullptr;
+    MouseManager *mouseManager = nullptr;
+    COvConsole *console = nullptr;
+};

@@ -1,0 +1,49 @@
+#include "engine/COvConsole.h"
+#include "engine/GameEngine.h"
+#include "engine/SignalQuit.h"
+#include "render/COvGraphic.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <QSurfaceFormat>
+
+int main(int argc, char **argv)
+{
+    // The mod directory is the whole command-line text after the program name, words
+    // joined by single blanks; "ov" when there is none.
+    QStringList words;
+    for (int i = 1; i < argc; ++i)
+        words << QString::fromLocal8Bit(argv[i]);
+    QString mod = words.join(u' ');
+    if (mod.isEmpty())
+        mod = QStringLiteral("ov");
+
+    // The renderer uses the fixed-function pipeline, display lists and ARB shader objects.
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setVersion(2, 1);
+    format.setDepthBufferSize(24);
+    format.setStencilBufferSize(8);
+    QSurfaceFormat::setDefaultFormat(format);
+
+    // The application gets no arguments of ours: a mod named like a Qt option stays a mod.
+    int appArgc = 1;
+    char *appArgv[] = {argv[0], nullptr};
+    QApplication application(appArgc, appArgv);
+    // Closing the console only hides it; the game window decides when the program ends.
+    application.setQuitOnLastWindowClosed(false);
+    installQuitOnSignals();
+
+    auto *console = new COvConsole();
+    console->show();
+
+    auto *engine = new GameEngine(&application, console, mod);
+    console->setCommandHandler([engine](const QString &text) { engine->logMessage(text); });
+    engine->graphic->show();
+
+    const int result = application.exec();
+    delete engine;
+    delete console;
+    return result;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "math/CVec3.h"
+
+// Game angles are degrees; the conversions use pi as the decimal 3.1416 throughout, so
+// that every rate and arc of the data files means the same as it always has.
+constexpr double kGamePi = 3.1416;
+
+double degreesToRadians(double degrees);
+double radiansToDegrees(double radians);
+
+// One correction into -180..180: above 180 subtract 360, below -180 add 360.
+float wrapAngle(float degrees);
+// The target to turn towards so that the turn goes the shorter way round.
+float turnTarget(float current, float target);
+
+// Yaw a (0 faces +y, positive turns towards -x) and pitch b, in degrees.
+CVec3 forwardVector(float yaw, float pitch);
+CVec3 rightVector(float yaw);
+
+// Heading of a horizontal offset, in degrees, wrapped once.
+float headingOf(float dx, float dy);
+// Elevation of an offset with vertical part dz over horizontal length r, in degrees.
+float elevationOf(float dz, float r);

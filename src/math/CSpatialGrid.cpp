@@ -1,0 +1,57 @@
+#include "math/CSpatialGrid.h"
+
+#include <cmath>
+
+void CSpatialGrid::resize(int columns_, int rows_, float cellSize_, int capacity)
+{
+    columns = columns_ > 0 ? columns_ : 0;
+    rows = rows_ > 0 ? rows_ : 0;
+    cellSize = cellSize_ > 0.0f ? cellSize_ : 1.0f;
+    heads.assign(size_t(columns) * size_t(rows), -1);
+    nextNonEmpty.assign(heads.size(), -1);
+    unitNext.assign(capacity > 0 ? size_t(capacity) : 0, -1);
+    firstNonEmpty = -1;
+}
+
+void CSpatialGrid::clear()
+{
+    int cell = firstNonEmpty;
+    while (cell >= 0) {
+        const int following = nextNonEmpty[cell];
+        heads[cell] = -1;
+        nextNonEmpty[cell] = -1;
+        cell = following;
+    }
+    firstNonEmpty = -1;
+}
+
+int CSpatialGrid::cellIndex(float coordinate) const
+{
+    // The coordinate is truncated first, then the cell: the grid's own rounding rule.
+    const double truncated = std::trunc(double(coordinate));
+    return static_cast<int>(std::trunc(truncated / cellSize));
+}
+
+bool CSpatialGrid::insert(int unit, float x, float y)
+{
+    if (unit < 0 || size_t(unit) >= unitNext.size() || x < 0.0f || y < 0.0f)
+        return false;
+    const int c = cellIndex(x), r = cellIndex(y);
+    if (c < 0 || c >= columns || r < 0 || r >= rows)
+        return false;
+    const size_t cell = size_t(c) * rows + r;
+    if (heads[cell] < 0) {
+        nextNonEmpty[cell] = firstNonEmpty;
+        firstNonEmpty = static_cast<int>(cell);
+    }
+    unitNext[unit] = heads[cell];
+    heads[cell] = unit;
+    return true;
+}
+
+int CSpatialGrid::cellHead(int column, int row) const
+{
+    if (column < 0 || column >= columns || row < 0 || row >= rows)
+        return -1;
+    return heads[size_t(column) * rows + row];
+}

@@ -1,0 +1,48 @@
+#include "world/GameWorld.h"
+
+#include "common/LogSink.h"
+#include "engine/Configuration.h"
+
+GameWorld::GameWorld(LogSink &log, const QString &mod, GameWindow &window_, InterfaceManager &ui_,
+                     SoundEngine &sound_, AttributeRepository &repository_, KeyboardManager &keyboard_,
+                     MouseManager &mouse_)
+    : modDirectory(mod), window(window_), ui(ui_), sound(sound_), repository(repository_), keyboard(keyboard_),
+      mouse(mouse_), engineLog(log)
+{
+    logMessage(QStringLiteral("<font color=lime>初始化管理器</font>"));
+    initialiseGameState();
+}
+
+GameWorld::~GameWorld()
+{
+    saveConfiguration();
+}
+
+void GameWorld::logMessage(const QString &text)
+{
+    engineLog.logMessage(text);
+}
+
+bool GameWorld::initialiseGameState()
+{
+    if (state != Uninitialised)
+        return false;
+    logMessage(QStringLiteral("<font color=white>初始化游戏状态</font>"));
+    state = Menus;
+    return true;
+}
+
+bool GameWorld::loadConfiguration()
+{
+    return ::loadConfiguration(QStringLiteral("./") + modDirectory + QStringLiteral("/config.xml"), ui, window,
+                               engineLog);
+}
+
+bool GameWorld::saveConfiguration()
+{
+    return ::saveConfiguration(QStringLiteral("./") + modDirectory + QStringLiteral("/config.xml"), ui, engineLog);
+}
+
+void GameWorld::tick(int, bool)
+{
+}

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test headless: under Xvfb
+# with Mesa's software renderer when there is no display.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/tools/setup.sh"
+bash "$root/tools/build.sh"
+build="${OV_BUILD_DIR:-$root/build}"
+
+export QT_QPA_PLATFORM=xcb
+export LIBGL_ALWAYS_SOFTWARE=1
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+ctest_cmd=(ctest --test-dir "$build" --output-on-failure -j 2)
+if [ -z "${DISPLAY:-}" ]; then
+  xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" "${ctest_cmd[@]}"
+else
+  "${ctest_cmd[@]}"
+fi
+
+# Fuzz targets run for a bounded time under AddressSanitizer and UBSan.
+if [ -x "$root/tools/fuzz.sh" ] && [ "${OV_SKIP_FUZZ:-0}" != "1" ]; then
+  bash "$root/tools/fuzz.sh"
+fi
