@@ -8,17 +8,6 @@
 
 namespace {
 
-int notAvailable(const char *what)
-{
-    std::fprintf(stderr, "ovtool: '%s' is not available yet in this build.\n", what);
-    return 1;
-}
-
-int defsCommand(const QStringList &) { return notAvailable("defs"); }
-int modCommand(const QStringList &) { return notAvailable("mod"); }
-int mapCommand(const QStringList &) { return notAvailable("map"); }
-int modelCommand(const QStringList &) { return notAvailable("model"); }
-
 struct Entry {
     const char *name;
     OvtoolCommand run;

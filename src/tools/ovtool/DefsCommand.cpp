@@ -1,0 +1,6 @@
+#include "tools/ovtool/Commands.h"
+
+int defsCommand(const QStringList &)
+{
+    return commandNotAvailable("defs");
+}

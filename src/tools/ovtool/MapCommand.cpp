@@ -1,0 +1,6 @@
+#include "tools/ovtool/Commands.h"
+
+int mapCommand(const QStringList &)
+{
+    return commandNotAvailable("map");
+}

@@ -1,0 +1,6 @@
+#include "tools/ovtool/Commands.h"
+
+int modCommand(const QStringList &)
+{
+    return commandNotAvailable("mod");
+}

@@ -1,0 +1,6 @@
+#include "tools/ovtool/Commands.h"
+
+int modelCommand(const QStringList &)
+{
+    return commandNotAvailable("model");
+}
