@@ -1,4 +1,10 @@
-// The resolution launcher. Its dialog is not built yet; it says so honestly.
+// The resolution launcher: one modal dialog, and the program ends when it closes.
+#include "launcher/COvLaunchDialog.h"
+#include "launcher/ChildGameProcess.h"
+#include "launcher/RandrDisplaySettings.h"
+
+#include <QApplication>
+
 #include <cstdio>
 #include <cstring>
 
@@ -10,6 +16,10 @@ int main(int argc, char **argv)
                     "working directory, waits for it and restores the display.\n");
         return 0;
     }
-    std::fprintf(stderr, "ovlaunch: the launcher dialog is not available yet in this build; start ./orvane.\n");
-    return 1;
+    QApplication application(argc, argv);
+    RandrDisplaySettings display;
+    ChildGameProcess game;
+    COvLaunchDialog dialog(display, game);
+    dialog.exec();
+    return 0;
 }

@@ -1,0 +1,106 @@
+// The real dialog over the real platform layer: the display of the test's X server (left
+// alone, since its size is one of the offered choices) and a stand-in "./orvane" script.
+#include "launcher/COvLaunchDialog.h"
+#include "launcher/ChildGameProcess.h"
+#include "launcher/GuiApplication.h"
+#include "launcher/RandrDisplaySettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Counts paint events, to show the window keeps drawing while the game runs.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const QString &path) : previous(QDir::currentPath()) { QDir::setCurrent(path); }
+    ~WorkingDirectory() { QDir::setCurrent(previous); }
+
+private:
+    QString previous;
+};
+
+} // namespace
+
+TEST(LaunchEndToEnd, LaunchRunsTheGameOnceAndWaitsWhileRepainting)
+{
+    guiApplication();
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    WorkingDirectory inWork(work.path());
+    const QString record = work.filePath(QStringLiteral("ran.txt"));
+
+    RandrDisplaySettings display;
+    ChildGameProcess game;
+    COvLaunchDialog dialog(display, game);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto *launchButton = dialog.findChild<QPushButton *>(QStringLiteral("1007"));
+    ASSERT_NE(launchButton, nullptr);
+
+    // No game in the directory: nothing happens, and the dialog is usable again.
+    QTest::mouseClick(launchButton, Qt::LeftButton);
+    EXPECT_TRUE(dialog.isEnabled());
+    EXPECT_TRUE(dialog.isVisible());
+
+    QFile script(work.filePath(QStringLiteral("orvane")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n"
+                 "echo \"started $# $(pwd -P)\" >> ran.txt\n"
+                 "sleep 1\n"
+                 "echo ended >> ran.txt\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    PaintCounter counter;
+    dialog.installEventFilter(&counter);
+    QString seenWhileRunning;
+    bool enabledWhileRunning = true;
+    int paintsWhileRunning = 0;
+    // A repaint asked for during the game must be drawn during the game.
+    QTimer::singleShot(300, &dialog, [&] {
+        counter.paints = 0;
+        dialog.update();
+    });
+    QTimer::singleShot(600, &dialog, [&] {
+        paintsWhileRunning = counter.paints;
+        seenWhileRunning = readAll(record);
+        enabledWhileRunning = dialog.isEnabled();
+        // A second click and the quit button must not reach a dialog that waits for the game.
+        QTest::mouseClick(launchButton, Qt::LeftButton);
+        dialog.close();
+    });
+    QTest::mouseClick(launchButton, Qt::LeftButton);
+
+    const QString expectedStart = QStringLiteral("started 0 ") + QDir(work.path()).canonicalPath() + QLatin1Char('\n');
+    EXPECT_EQ(seenWhileRunning, expectedStart);
+    EXPECT_FALSE(enabledWhileRunning);
+    EXPECT_GT(paintsWhileRunning, 0);
+    EXPECT_EQ(readAll(record), expectedStart + QStringLiteral("ended\n"));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.isEnabled());
+    EXPECT_FALSE(dialog.changeDisplay);
+}
