@@ -12,4 +12,6 @@ public:
     virtual void leaveFullScreen() = 0;
     virtual void setMultisampling(bool enabled) = 0;
     virtual void resetFrameClock() = 0;
+    // Whether the renderer can run shader programs (known after the OpenGL set-up).
+    virtual bool shaderSupport() const { return true; }
 };

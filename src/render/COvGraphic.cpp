@@ -2,20 +2,28 @@
 
 #include "audio/SoundEngine.h"
 #include "engine/EngineLink.h"
+#include "render/COvModel.h"
 #include "ui/InterfaceManager.h"
 #include "ui/KeyboardManager.h"
 #include "ui/MouseManager.h"
 #include "world/GameWorld.h"
 
+#include <GL/glu.h>
+
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QOpenGLFramebufferObject>
+#include <QSaveFile>
 #include <QTime>
 #include <QWheelEvent>
-#include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -44,17 +52,56 @@ COvGraphic::COvGraphic(EngineLink &engine_, KeyboardManager &keyboard_, MouseMan
     interface = std::make_unique<InterfaceManager>(engine, mouse, keyboard);
     resetFrameClock();
     timerId = startTimer(1, Qt::PreciseTimer);
+
+    // The background stars: z first, then y, then x, from the shared generator.
+    starPoints.reserve(2000);
+    for (int i = 0; i < 2000; ++i) {
+        const int z = std::rand() % 100 - 50;
+        const int y = std::rand() % 1600 - 800;
+        const int x = std::rand() % 1600 - 800;
+        starPoints.emplace_back(float(x), float(y), float(z));
+    }
 }
 
 COvGraphic::~COvGraphic()
 {
     if (timerId)
         killTimer(timerId);
+    releaseGl();
+}
+
+void COvGraphic::releaseGl()
+{
+    if (!glInitialized)
+        return;
+    makeCurrent();
+    for (COvModel *&m : models) {
+        delete m;
+        m = nullptr;
+    }
+    delete substituteModel;
+    substituteModel = nullptr;
+    for (auto *&buffer : glowBuffers) {
+        delete buffer;
+        buffer = nullptr;
+    }
+    delete glowSceneTarget;
+    glowSceneTarget = nullptr;
+    if (skyQuadric) {
+        gluDeleteQuadric(skyQuadric);
+        skyQuadric = nullptr;
+    }
+    doneCurrent();
 }
 
 void COvGraphic::logMessage(const QString &text)
 {
     engine.logMessage(text);
+}
+
+QString COvGraphic::modPath(const QString &relative) const
+{
+    return QStringLiteral("./") + engine.modDirectoryName() + QStringLiteral("/") + relative;
 }
 
 void COvGraphic::leaveFullScreen()
@@ -72,6 +119,55 @@ void COvGraphic::resetFrameClock()
 {
     const QTime now = QTime::currentTime();
     clock.reset(now.second(), now.msec());
+}
+
+void COvGraphic::setCamera(float cx, float cy, float cz, float yaw, float pitch, float distance)
+{
+    cameraYaw = yaw;
+    cameraPitch = pitch;
+    cameraDistance = distance;
+    center.set(cx, cy, cz);
+    const double cp = std::cos(double(pitch));
+    eye = center.plus(CVec3(float(cp * std::cos(double(yaw))), float(cp * std::sin(double(yaw))),
+                            float(std::sin(double(pitch))))
+                          .scaled(distance));
+    up.set(0, 0, 1);
+}
+
+void COvGraphic::applyCamera()
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    const double aspect = height() > 0 ? double(width()) / double(height()) : 1.0;
+    gluPerspective(40.0, aspect, 0.1, farPlane);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(eye.x, eye.y, eye.z, center.x, center.y, center.z, up.x, up.y, up.z);
+}
+
+bool COvGraphic::shaderSwitchOn() const
+{
+    const GameWorld *world = const_cast<EngineLink &>(engine).world();
+    if (!world || !world->configmenu)
+        return shadersSupported;
+    const Widget *w = world->configmenu->findWidget(QStringLiteral("shader"));
+    return w && w->checked;
+}
+
+void COvGraphic::takeSnapshot()
+{
+    const QImage frame = grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    const QString dir = modPath(QStringLiteral("snapshot"));
+    QDir().mkpath(dir);
+    const QString path =
+        dir + QStringLiteral("/") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss"))
+        + QStringLiteral(".png");
+    QSaveFile file(path);
+    const bool saved = file.open(QIODevice::WriteOnly) && frame.save(&file, "PNG") && file.commit();
+    if (saved)
+        logMessage(QStringLiteral("<font color=purple>截屏成功!</font>"));
+    else
+        logMessage(QStringLiteral("<font color=red>截屏失败!</font>"));
 }
 
 void COvGraphic::timerEvent(QTimerEvent *event)
@@ -111,8 +207,8 @@ void COvGraphic::mouseMoveEvent(QMouseEvent *event)
     mouse.setPosition(nx, ny);
     const GameWorld *world = engine.world();
     if (mouse.isDown(1) && !(world && world->editorActive) && width() > 0 && height() > 0) {
-        yawInput += float(previousX - nx) / width() * 3.1416f * 0.25f;
-        pitchInput += float(ny - previousY) / height() * 3.1416f * 0.125f;
+        yawInput += float(previousX - nx) / float(width()) * 3.1416f * 0.25f;
+        pitchInput += float(ny - previousY) / float(height()) * 3.1416f * 0.125f;
     }
 }
 
@@ -129,6 +225,8 @@ void COvGraphic::keyPressEvent(QKeyEvent *event)
     if (event->isAutoRepeat())
         return;
     keyboard.press(event->key());
+    if (event->key() == Qt::Key_P)
+        takeSnapshot();
 }
 
 void COvGraphic::keyReleaseEvent(QKeyEvent *event)
@@ -158,7 +256,13 @@ void COvGraphic::initializeGL()
     glInitialized = true;
     logMessage(QStringLiteral("<font color=lime>初始化OpenGL</font>"));
 
-    if (GameWorld *world = engine.world()) {
+    setBaseState();
+    zoomInput = yawInput = pitchInput = 0.0f;
+    setCamera(0, 0, 0, 0.7854f, 0.7854f, 25.0f);
+    setupOpenGL();
+    readModelList(true);
+    GameWorld *world = engine.world();
+    if (world) {
         world->buildInterface();
         world->loadConfiguration();
     }
@@ -168,6 +272,7 @@ void COvGraphic::initializeGL()
 
 void COvGraphic::resizeGL(int w, int h)
 {
+    glViewport(0, 0, w, h);
     viewWidth = w;
     viewHeight = h;
     if (interface)
@@ -176,6 +281,17 @@ void COvGraphic::resizeGL(int w, int h)
 
 void COvGraphic::paintGL()
 {
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    if (multisampling)
+        glEnable(GL_MULTISAMPLE);
+    else
+        glDisable(GL_MULTISAMPLE);
+    const bool glow = glowActive();
+    if (glow)
+        bindGlowScene();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    applyCamera();
+    if (glow) {
+        composeGlow(0.0f);
+        applyCamera();
+    }
 }

@@ -1,21 +1,38 @@
 #pragma once
 
+// GLEW must come before any other OpenGL header, Qt's included.
+#include <GL/glew.h>
+
 #include "engine/GameWindow.h"
+#include "math/CVec3.h"
 #include "render/FrameClock.h"
 
 #include <QOpenGLWidget>
-#include <memory>
 
+#include <array>
+#include <memory>
+#include <vector>
+
+class COvModel;
 class EngineLink;
 class InterfaceManager;
 class KeyboardManager;
 class MouseManager;
+class QOpenGLFramebufferObject;
 class Widget;
+struct GLUquadric;
 
-// The game's one window: owns the OpenGL context, runs the frame loop on a 1 ms timer and
-// turns Qt's input events into the keyboard and mouse tables.
+// The game's one window: owns the OpenGL context, runs the frame loop on a 1 ms timer,
+// turns Qt's input events into the keyboard and mouse tables, and owns what is drawn
+// from: the model table, the shader programs, the glow buffers and the effect textures.
 class COvGraphic : public QOpenGLWidget, public GameWindow {
 public:
+    static constexpr int kModelSlots = 2048;
+    static constexpr int kShaderSlots = 64;
+    static constexpr int kEffectTextures = 256;
+    static constexpr int kGlowBuffers = 5;
+    static constexpr int kGlowSizes[kGlowBuffers] = {1024, 512, 256, 128, 64};
+
     COvGraphic(EngineLink &engine, KeyboardManager &keyboard, MouseManager &mouse, bool startFullScreen,
                QWidget *parent = nullptr);
     ~COvGraphic() override;
@@ -26,8 +43,36 @@ public:
     void leaveFullScreen() override;
     void setMultisampling(bool enabled) override;
     void resetFrameClock() override;
+    bool shaderSupport() const override { return shadersSupported; }
 
     void logMessage(const QString &text);
+    QString modPath(const QString &relative) const;
+
+    // Camera: an orbit of `distance` around the centre; angles in radians.
+    void setCamera(float centerX, float centerY, float centerZ, float yaw, float pitch, float distance);
+    void applyCamera();
+    void takeSnapshot();
+
+    // OpenGL set-up.
+    bool setupOpenGL();
+    unsigned loadShaderProgram(const QString &name);
+    void loadEffectTextures();
+    void markSceneLoaded();
+    // The glow is drawn when bloom is on, the map editor is off and both shaders and
+    // off-screen buffers exist.
+    bool glowActive() const;
+    // Directs drawing into the 1024 glow buffer (true) or back to the window (false).
+    void bindGlowScene();
+    void composeGlow(float gap);
+    // The window's framebuffer (Qt renders the widget through its own).
+    void bindWindowTarget();
+    // The shader switch of the configuration menu.
+    bool shaderSwitchOn() const;
+
+    // Model table.
+    bool readModelList(bool namesOnly);
+    // The model of a slot, or the substitute when the slot is empty or out of range.
+    COvModel *model(int slot) const;
 
     bool startFullScreen = true;
     bool glInitialized = false;
@@ -38,13 +83,30 @@ public:
     MouseManager &mouse;
     std::unique_ptr<InterfaceManager> interface;
     Widget *hoveredWidget = nullptr;
+    std::array<COvModel *, kModelSlots> models{};
+    COvModel *substituteModel = nullptr;
     FrameClock clock;
     int effectLevel = 4;
     float farPlane = 300.0f;
     float asteroidDensity = 5.0f;
     bool multisampling = true;
+    CVec3 eye, center, up{0, 0, 1};
+    float cameraYaw = 0.0f, cameraPitch = 0.0f, cameraDistance = 0.0f;
     float zoomInput = 0.0f, yawInput = 0.0f, pitchInput = 0.0f;
     bool sceneLoaded = false;
+    std::vector<CVec3> starPoints;
+    GLUquadric *skyQuadric = nullptr;
+
+    bool shadersSupported = false;
+    bool pixelBuffersSupported = false;
+    std::array<unsigned, kShaderSlots> shaderPrograms{};
+    unsigned gapProgram = 0;
+    std::array<QOpenGLFramebufferObject *, kGlowBuffers> glowBuffers{};
+    std::array<unsigned, kGlowBuffers> glowTextures{};
+    // When the scene buffer is multisampled it is resolved into its texture after drawing.
+    QOpenGLFramebufferObject *glowSceneTarget = nullptr;
+    bool dynamicTextureBound = false;
+    std::array<unsigned, kEffectTextures> effectTextures{};
 
 protected:
     void timerEvent(QTimerEvent *event) override;
@@ -60,5 +122,8 @@ protected:
     void paintGL() override;
 
 private:
+    void setBaseState();
+    void createGlowBuffers();
+    void releaseGl();
     int timerId = 0;
 };

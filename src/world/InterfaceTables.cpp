@@ -1,5 +1,6 @@
 #include "world/GameWorld.h"
 
+#include "engine/GameWindow.h"
 #include "ui/InterfaceManager.h"
 
 // The interface tables, in creation order.
@@ -25,9 +26,9 @@ void GameWorld::buildInterface()
     p->addLabel(QStringLiteral("label2"), 0.1f, 1.8f, 0, 1, 0.2f, QStringLiteral("鼠标灵敏度:"));
     p->addSlider(QStringLiteral("mousesensitive"), 1.0f, 1.8f, 0, 2, 0.2f, 30, 10);
     p->addCheckBox(QStringLiteral("mist"), 0.1f, 2.1f, 0, 2, 0.2f, QStringLiteral("烟雾效果"), true);
-    // Checked and enabled exactly when the renderer supports shaders; the OpenGL set-up
-    // corrects both once it knows.
-    p->addCheckBox(QStringLiteral("shader"), 0.1f, 2.4f, 0, 2, 0.2f, QStringLiteral("使用渲染器特效"), true);
+    Widget *shader =
+        p->addCheckBox(QStringLiteral("shader"), 0.1f, 2.4f, 0, 2, 0.2f, QStringLiteral("使用渲染器特效"), true);
+    shader->checked = shader->enabled = window.shaderSupport();
     p->addCheckBox(QStringLiteral("descent"), 0.1f, 2.7f, 0, 2, 0.2f, QStringLiteral("允许摄像机倾斜"), true);
     p->addCheckBox(QStringLiteral("innerturret"), 0.1f, 3.0f, 0, 2, 0.2f, QStringLiteral("内部视角显示炮塔"), true);
     p->addCheckBox(QStringLiteral("lookdown"), 0.1f, 3.3f, 0, 2, 0.2f, QStringLiteral("使用俯视角"), false);

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "editor/document/ModelFile.h"
+
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class CMyModel;
+class COvGraphic;
+
+// A model the game draws: geometry from a model file (until its display lists are built),
+// up to 256 texture pictures, its marker points and the game attributes of the model list.
+class COvModel {
+public:
+    static constexpr int kTextureSlots = 256;
+    static constexpr int kExtraTextures = 4;
+
+    // The substitute: a small tetrahedron that stands in for whatever is missing.
+    explicit COvModel(COvGraphic &graphic);
+    // From "./" + path + ".mdr" and the pictures of "./" + path + "-texture/"; textures
+    // start from those of textureSource when given.
+    COvModel(COvGraphic &graphic, const QString &path, const COvModel *textureSource);
+    ~COvModel();
+
+    COvModel(const COvModel &) = delete;
+    COvModel &operator=(const COvModel &) = delete;
+
+    // Two lists per frame (opaque, translucent), surfaces sorted by texture; the geometry
+    // is released afterwards. False when OpenGL gives no list names.
+    bool buildDisplayLists();
+    void draw(int motion, int frame, float x, float y, float z, float rotZ, float rotX, float rotY, float scale,
+              bool opaque, bool translucent);
+    // As draw, with a second placement (a turret on its carrier) before the scale.
+    void drawMounted(int motion, int frame, float x, float y, float z, float rotZ, float rotX, float rotY,
+                     float mountX, float mountY, float mountZ, float mountRotZ, float mountRotX, float scale,
+                     bool opaque, bool translucent);
+    // Binds the extra textures to units 3, 4, ... and points the program's samplers at them.
+    void bindExtraTextures(unsigned program) const;
+
+    int frameCount(int motion) const;
+    const std::vector<ModelMarkerPoint> &markerPoints(int motion, int frame) const;
+    bool hasGeometry() const { return document != nullptr; }
+
+    QString name;
+    COvGraphic &graphic;
+    std::unique_ptr<CMyModel> document; // surfaces, vertices, smoothing groups, materials, motions
+    ModelMarkerTable markers;
+    std::vector<int> frameCounts;
+    std::array<unsigned, kTextureSlots> textures{};
+    std::array<bool, kTextureSlots> ownsTexture{};
+    unsigned listBase = 0;
+    unsigned totalFrames = 0;
+    float sizeHint = 10.0f;
+    unsigned shaderProgram = 0;
+    int extraTextureCount = 0;
+    std::array<int, kExtraTextures> extraTextures{-1, -1, -1, -1};
+    float durability = 100000.0f;
+    int explosionEffect = -1;
+
+private:
+    void makeSubstituteGeometry();
+    void placeAndDraw(int motion, int frame, bool opaque, bool translucent);
+    // The running frame number, or -1 for a motion or frame the model does not have.
+    int runningFrame(int motion, int frame) const;
+    void drawSurfaces(bool opaquePass);
+    void prepareFrame(int motion, int frame);
+};

@@ -1,0 +1,67 @@
+// The model list of the mod: slot k is the k-th entry of "model.xml".
+#include "render/COvGraphic.h"
+
+#include "common/SafePath.h"
+#include "common/TextValues.h"
+#include "engine/EngineLink.h"
+#include "render/COvModel.h"
+
+#include <QDomDocument>
+#include <QFile>
+
+bool COvGraphic::readModelList(bool namesOnly)
+{
+    makeCurrent();
+    delete substituteModel;
+    substituteModel = new COvModel(*this);
+
+    QFile file(modPath(QStringLiteral("model.xml")));
+    QDomDocument doc;
+    if (!file.open(QIODevice::ReadOnly) || !doc.setContent(&file)) {
+        logMessage(QStringLiteral("<font color=red>无法打开模型列表文件</font>"));
+        return false;
+    }
+    logMessage(QStringLiteral("<font color=white>载入模型列表</font>"));
+
+    int slot = 0;
+    int dropped = 0;
+    for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        if (slot >= kModelSlots) {
+            ++dropped;
+            continue;
+        }
+        const int k = slot++;
+        const QString modelname = e.attribute(QStringLiteral("modelname"), QStringLiteral("modelname"));
+        if (namesOnly || models[k])
+            continue;
+        const int source = parseInt(e.attribute(QStringLiteral("externtexture"), QStringLiteral("-1")));
+        const COvModel *textureSource = source >= 0 && source < kModelSlots ? models[source] : nullptr;
+        // A model name from the list must stay inside the mod's model directory.
+        const QString path = engine.modDirectoryName() + QStringLiteral("/model/")
+                             + (isSafeRelativeName(modelname) ? modelname : QStringLiteral("<invalid>/") + modelname);
+        auto *model = new COvModel(*this, path, textureSource);
+        model->sizeHint = parseFloat(e.attribute(QStringLiteral("sizehint"), QStringLiteral("10.0")));
+        const unsigned shader = parseUnsigned(e.attribute(QStringLiteral("shader"), QStringLiteral("0")));
+        model->shaderProgram = shader < unsigned(kShaderSlots) ? shaderPrograms[shader] : 0;
+        model->durability = parseFloat(e.attribute(QStringLiteral("durability"), QStringLiteral("100000")));
+        model->explosionEffect = parseInt(e.attribute(QStringLiteral("explodegeffect"), QStringLiteral("-1")));
+        model->extraTextureCount = 0;
+        for (int i = 0; i < COvModel::kExtraTextures; ++i) {
+            const int number = parseInt(e.attribute(QString::asprintf("texture%d", i), QStringLiteral("-1")));
+            if (number >= 0)
+                model->extraTextures[model->extraTextureCount++] = number;
+        }
+        models[k] = model;
+        model->buildDisplayLists();
+    }
+    if (dropped > 0)
+        logMessage(QStringLiteral("<font color=red>模型列表超过%1项，忽略了%2项</font>").arg(kModelSlots).arg(dropped));
+    return true;
+}
+
+COvModel *COvGraphic::model(int slot) const
+{
+    if (slot >= 0 && slot < kModelSlots && models[slot])
+        return models[slot];
+    return substituteModel;
+}

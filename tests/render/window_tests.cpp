@@ -1,0 +1,204 @@
+// The window's OpenGL set-up: log lines, the renderer list, glow buffers and snapshots.
+#include "RenderFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QOpenGLFramebufferObject>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <GL/glu.h>
+
+namespace {
+
+const QByteArray kVertex = "void main() { gl_Position = ftransform(); gl_TexCoord[0] = gl_MultiTexCoord0; }\n";
+const QByteArray kFragment =
+    "uniform sampler2D t; void main() { gl_FragColor = texture2D(t, gl_TexCoord[0].st); }\n";
+
+void writeProgram(RenderFixture &f, const QString &name, const QByteArray &vertex = kVertex)
+{
+    f.writeText("shader/" + name + ".vert", vertex);
+    f.writeText("shader/" + name + ".frag", kFragment);
+}
+
+::testing::AssertionResult inOrder(const QStringList &lines, const QStringList &expected)
+{
+    int at = 0;
+    for (const QString &line : lines)
+        if (at < expected.size() && line == expected[at])
+            ++at;
+    if (at == expected.size())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "missing: " << expected[at].toStdString() << "\n"
+                                         << lines.join('\n').toStdString();
+}
+
+} // namespace
+
+TEST(GameWindow, InitialisationLogsInOrderAndFillsTheProgramSlots)
+{
+    REQUIRE_DISPLAY();
+    RenderFixture f;
+    f.writeText("shader.xml", "<list><a shadername=\"one\"/><b shadername=\"two\"/><c shadername=\"three\"/></list>");
+    for (const char *name : {"one", "two", "three", "gap"})
+        writeProgram(f, name);
+    f.writeText("model.xml", "<models><m modelname=\"a\"/></models>");
+    f.show();
+
+    EXPECT_TRUE(inOrder(f.engine.lines,
+                        {"<font color=lime>初始化图像引擎</font>", "<font color=white>窗口显示</font>",
+                         "<font color=lime>初始化OpenGL</font>", "<font color=white>OpenGL扩展支持使用Shader</font>",
+                         "<font color=white>载入渲染器列表</font>", "<font color=white>OpenGL扩展支持使用PBuffer</font>",
+                         "<font color=white>创建了一个替代模型</font>", "<font color=white>载入模型列表</font>"}));
+    ASSERT_TRUE(f.window->shadersSupported);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(f.window->shaderPrograms[i], 0u) << i;
+    EXPECT_EQ(f.window->shaderPrograms[3], 0u);
+    EXPECT_NE(f.window->gapProgram, 0u);
+    EXPECT_TRUE(f.window->pixelBuffersSupported);
+    for (int i = 0; i < COvGraphic::kGlowBuffers; ++i) {
+        ASSERT_NE(f.window->glowBuffers[i], nullptr);
+        EXPECT_EQ(f.window->glowBuffers[i]->size(), QSize(COvGraphic::kGlowSizes[i], COvGraphic::kGlowSizes[i]));
+    }
+    // Names only at start-up: the listed model is not loaded yet.
+    EXPECT_EQ(f.window->models[0], nullptr);
+}
+
+TEST(GameWindow, ShaderErrorsAreLoggedInRed)
+{
+    REQUIRE_DISPLAY();
+    RenderFixture f;
+    f.writeText("shader.xml", "<list><a shadername=\"broken\"/></list>");
+    writeProgram(f, "broken", "void main() { gl_Position = ftransform() }\n");
+    writeProgram(f, "gap");
+    f.show();
+    bool compileError = false;
+    for (const QString &line : f.engine.lines)
+        compileError |= line.startsWith("<font color=red>渲染器broken.vert编译失败:");
+    EXPECT_TRUE(compileError) << f.engine.lines.join('\n').toStdString();
+}
+
+TEST(GameWindow, MissingRendererListMeansNoProgramsAndNoGlow)
+{
+    REQUIRE_DISPLAY();
+    RenderFixture f;
+    f.show();
+    EXPECT_TRUE(f.engine.lines.contains("<font color=red>无法打开渲染器列表文件</font>"));
+    EXPECT_FALSE(f.engine.lines.contains("<font color=white>OpenGL扩展支持使用PBuffer</font>"));
+    EXPECT_EQ(f.window->shaderPrograms[0], 0u);
+    EXPECT_EQ(f.window->glowBuffers[0], nullptr);
+    EXPECT_FALSE(f.window->glowActive());
+}
+
+TEST(GameWindow, GlowComposesTheFiveLayersWithTheirTints)
+{
+    REQUIRE_DISPLAY();
+    RenderFixture f;
+    f.writeText("shader.xml", "<list/>");
+    writeProgram(f, "gap");
+    f.show();
+    ASSERT_NE(f.window->glowBuffers[0], nullptr);
+    // A uniformly dark red scene: every layer adds red only, 0.75 + 0.125 + 0.25 + 0.5 + 0.25 of it.
+    f.window->makeCurrent();
+    f.window->bindGlowScene();
+    glClearColor(0.4f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearColor(0, 0, 0, 0);
+    f.window->composeGlow(0.0f);
+    glFinish();
+    const int w = f.window->width(), h = f.window->height();
+    QImage image(w, h, QImage::Format_RGBA8888);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    RenderFixture::keep(image.mirrored(), "glow-red");
+    const QColor c = image.pixelColor(w / 2, h / 2);
+    EXPECT_NEAR(c.red(), int(0.4 * 1.875 * 255), 6);
+    EXPECT_LE(c.green(), 3);
+    EXPECT_LE(c.blue(), 3);
+}
+
+TEST(GameWindow, SnapshotWritesARealPngAndCreatesTheDirectory)
+{
+    REQUIRE_DISPLAY();
+    RenderFixture f;
+    f.show();
+    f.engine.lines.clear();
+    QTest::keyPress(f.window.get(), Qt::Key_P);
+    QTest::keyRelease(f.window.get(), Qt::Key_P);
+    ASSERT_EQ(f.engine.lines, QStringList{"<font color=purple>截屏成功!</font>"});
+    const QStringList shots = QDir(f.dir.filePath("ov/snapshot")).entryList({"*.png"}, QDir::Files);
+    ASSERT_EQ(shots.size(), 1);
+    QFile shot(f.dir.filePath("ov/snapshot/" + shots.first()));
+    ASSERT_TRUE(shot.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(shot.read(8).startsWith("\x89PNG\r\n\x1a\n"));
+    EXPECT_TRUE(QImage(shot.fileName()).size().isValid());
+    // The key reached the keyboard table as well.
+    EXPECT_TRUE(f.keyboard.justReleased(Qt::Key_P));
+
+    // Where the snapshot cannot be written, the red line.
+    f.engine.lines.clear();
+    QDir(f.dir.filePath("ov/snapshot")).removeRecursively();
+    QFile blocker(f.dir.filePath("ov/snapshot"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    f.window->takeSnapshot();
+    EXPECT_EQ(f.engine.lines, QStringList{"<font color=red>截屏失败!</font>"});
+}
+
+TEST(GameWindow, InputEventsReachTheManagersAndTheCamera)
+{
+    REQUIRE_DISPLAY();
+    RenderFixture f;
+    f.show();
+    QWidget *w = f.window.get();
+    // Auto-repeat is ignored: one press, one release.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString(), true);
+    QTest::keyPress(w, Qt::Key_A);
+    QCoreApplication::sendEvent(w, &repeat);
+    EXPECT_EQ(f.keyboard.count, 1);
+    EXPECT_FALSE(f.keyboard.entries[0].toggle);
+
+    // A move outside the window is stored clamped, the far edges included.
+    QMouseEvent move(QEvent::MouseMove, QPointF(w->width() + 50, -20), QPointF(), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &move);
+    EXPECT_EQ(f.mouse.x, w->width());
+    EXPECT_EQ(f.mouse.y, 0);
+
+    // A middle-button drag turns the camera inputs.
+    QTest::mousePress(w, Qt::MiddleButton, Qt::NoModifier, QPoint(100, 100));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(50, 120), QPointF(), Qt::NoButton, Qt::MiddleButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &drag);
+    EXPECT_NEAR(f.window->yawInput, 50.0f / w->width() * 3.1416f * 0.25f, 1e-6f);
+    EXPECT_NEAR(f.window->pitchInput, 20.0f / w->height() * 3.1416f * 0.125f, 1e-6f);
+
+    QWheelEvent up(QPointF(10, 10), QPointF(), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QWheelEvent none(QPointF(10, 10), QPointF(), QPoint(), QPoint(0, 0), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &up);
+    QCoreApplication::sendEvent(w, &none);
+    QCoreApplication::sendEvent(w, &none);
+    EXPECT_FLOAT_EQ(f.window->zoomInput, -0.75f);
+
+    // A button other than the three changes only the position.
+    QMouseEvent back(QEvent::MouseButtonPress, QPointF(7, 9), QPointF(), Qt::BackButton, Qt::BackButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &back);
+    EXPECT_EQ(f.mouse.x, 7);
+    EXPECT_FALSE(f.mouse.justPressed(0));
+}
+
+TEST(GameWindow, CameraOrbitsItsCentre)
+{
+    REQUIRE_DISPLAY();
+    RenderFixture f;
+    f.window->setCamera(1, 2, 3, 0.0f, 0.0f, 10.0f);
+    EXPECT_NEAR(f.window->eye.x, 11.0f, 1e-5f);
+    EXPECT_NEAR(f.window->eye.y, 2.0f, 1e-5f);
+    EXPECT_NEAR(f.window->eye.z, 3.0f, 1e-5f);
+    f.window->setCamera(0, 0, 0, 0.7854f, 0.7854f, 25.0f);
+    EXPECT_NEAR(f.window->eye.x, 12.5f, 1e-3f);
+    EXPECT_NEAR(f.window->eye.z, 17.678f, 1e-3f);
+    EXPECT_EQ(f.window->up.z, 1.0f);
+}
