@@ -1,0 +1,73 @@
+#include "editor/document/CMyModel.h"
+
+#include <cmath>
+
+CVec3 CMySurface::centroid() const
+{
+    // The sum first, then one division, as the game places its marker points.
+    const float sx = vertex[0]->x + vertex[1]->x + vertex[2]->x;
+    const float sy = vertex[0]->y + vertex[1]->y + vertex[2]->y;
+    const float sz = vertex[0]->z + vertex[1]->z + vertex[2]->z;
+    return {static_cast<float>(sx / 3.0), static_cast<float>(sy / 3.0), static_cast<float>(sz / 3.0)};
+}
+
+void CMySurface::computeFaceNormal()
+{
+    const CVec3 p1 = vertex[0]->position();
+    const CVec3 n = vertex[1]->position().minus(p1).cross(vertex[2]->position().minus(p1));
+    const float len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    if (!(len > 0.0f) || !std::isfinite(len)) {
+        faceNormal = CVec3();
+        return;
+    }
+    faceNormal = CVec3(n.x / len, n.y / len, n.z / len);
+}
+
+void CMyModel::refreshNormals()
+{
+    for (const auto &s : surfaces) {
+        if (s->usesSelectedVertex())
+            s->computeFaceNormal();
+        s->smoothed = false;
+    }
+
+    // Every smoothing group starts from cleared vertex sums. Clearing all vertices once and
+    // then only those the previous group touched gives the same state at a fraction of the
+    // cost of clearing every vertex per group.
+    bool anySmoothing = false;
+    for (const auto &g : groups)
+        anySmoothing = anySmoothing || g->isSmoothing();
+    if (!anySmoothing)
+        return;
+    for (const auto &v : vertices) {
+        v->smoothCount = 0;
+        v->smoothNormal = CVec3();
+    }
+    const CMyGroup *previous = nullptr;
+    for (const auto &g : groups) {
+        if (!g->isSmoothing())
+            continue;
+        if (previous) {
+            for (CMySurface *s : previous->members)
+                for (CMyVector *v : s->vertex) {
+                    v->smoothCount = 0;
+                    v->smoothNormal = CVec3();
+                }
+        }
+        for (CMySurface *s : g->members) {
+            s->smoothed = true;
+            for (CMyVector *v : s->vertex) {
+                const float n = static_cast<float>(v->smoothCount);
+                const CVec3 &f = s->faceNormal;
+                v->smoothNormal = CVec3((v->smoothNormal.x * n + f.x) / (n + 1.0f),
+                                        (v->smoothNormal.y * n + f.y) / (n + 1.0f),
+                                        (v->smoothNormal.z * n + f.z) / (n + 1.0f));
+                ++v->smoothCount;
+            }
+        }
+        for (CMySurface *s : g->members)
+            for (int c = 0; c < 3; ++c)
+                s->corner[c].normal = s->vertex[c]->smoothNormal;
+        previous = g.get();
+    }
+}
