@@ -1,6 +1,76 @@
 #include "tools/ovtool/Commands.h"
+#include "tools/ovtool/JsonOut.h"
 
-int modelCommand(const QStringList &)
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+int failWith(const QString &message)
 {
-    return commandNotAvailable("model");
+    std::fprintf(stderr, "ovtool model: %s\n", message.toLocal8Bit().constData());
+    return 1;
+}
+
+int usage()
+{
+    std::fprintf(stderr, "Usage: ovtool model dump FILE | model upgrade IN OUT | model markers FILE\n");
+    return 2;
+}
+
+// Reads FILE with the given rules and hands the document (and its version) to `work`;
+// a file that cannot be read or is refused ends the command with its reason.
+int withModel(const QString &path, ModelReadMode mode, const std::function<int(CMyModel &, qint32)> &work)
+{
+    QByteArray bytes;
+    QString error;
+    if (!readModelFileBytes(path, bytes, &error))
+        return failWith(error);
+    CMyModel model;
+    const ModelReadResult result = readModel(bytes, model, mode, true);
+    if (!result.ok)
+        return failWith(path + QStringLiteral(": ") + result.error);
+    return work(model, result.magic);
+}
+
+int printJson(const JsonWriter &json)
+{
+    const std::string &text = json.text();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return failWith(QStringLiteral("cannot write to standard output"));
+    return 0;
+}
+
+int dump(CMyModel &model, qint32 magic)
+{
+    JsonWriter json;
+    writeModelJson(json, model, magic);
+    return printJson(json);
+}
+
+int markers(CMyModel &model, qint32)
+{
+    JsonWriter json;
+    writeMarkersJson(json, deriveMarkerPoints(model));
+    return printJson(json);
+}
+
+} // namespace
+
+int modelCommand(const QStringList &args)
+{
+    const QString sub = args.value(0);
+    if (sub == QLatin1String("dump") && args.size() == 2)
+        return withModel(args[1], ModelReadMode::Editor, dump);
+    if (sub == QLatin1String("markers") && args.size() == 2)
+        return withModel(args[1], ModelReadMode::Game, markers);
+    if (sub == QLatin1String("upgrade") && args.size() == 3) {
+        return withModel(args[1], ModelReadMode::Editor, [&](CMyModel &model, qint32) {
+            QString error;
+            return saveModelFile(args[2], model, &error) ? 0 : failWith(error);
+        });
+    }
+    return usage();
 }

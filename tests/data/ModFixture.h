@@ -1,0 +1,28 @@
+#pragma once
+
+#include "common/LogSink.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// Collects log lines as the console would show them.
+class LogLines : public LogSink {
+public:
+    void logMessage(const QString &text) override { lines << text; }
+    QStringList lines;
+};
+
+// A throw-away mod directory; files are written relative to it.
+class TempMod {
+public:
+    TempMod();
+    QString path() const { return dir.path(); }
+    QString file(const QString &relative) const { return dir.path() + u'/' + relative; }
+    void write(const QString &relative, const QByteArray &content) const;
+    void remove(const QString &relative) const;
+
+private:
+    QTemporaryDir dir;
+};

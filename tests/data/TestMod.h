@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ModFixture.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+// The clean test mod: the text files of fixtures/cleanmod plus the binary files it needs
+// (models, sounds, effect textures, a terrain file), made here.
+void makeCleanMod(const TempMod &mod);
+
+// A small valid model file: one triangle.
+QByteArray triangleModelBytes();
+
+struct ToolRun {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+ToolRun runOvtool(const QStringList &args);
