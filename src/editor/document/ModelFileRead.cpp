@@ -230,25 +230,30 @@ bool ModelReader::readFrame(CMyFrame &frame)
         return fail(QStringLiteral("%1 vertex keys and %2 surface keys do not fit in the file")
                         .arg(vertexKeys)
                         .arg(surfaceKeys));
+    // Keys are the bulk of a file with motions: each is decoded in place from its record.
+    const char *v = m_in.take(qint64(vertexKeys) * 16);
     frame.vertexKeys.resize(vertexKeys);
     for (CMyVertexKey &key : frame.vertexKeys) {
-        key.x = m_in.float32();
-        key.y = m_in.float32();
-        key.z = m_in.float32();
-        const qint32 n = m_in.int32();
+        key.x = ModelStreamReader::float32At(v);
+        key.y = ModelStreamReader::float32At(v + 4);
+        key.z = ModelStreamReader::float32At(v + 8);
+        const qint32 n = ModelStreamReader::int32At(v + 12);
+        v += 16;
         if (!vertexNumber(n, key.vertexNumber))
             return fail(QStringLiteral("a vertex key names vertex %1 of %2").arg(n).arg(m_vertices));
     }
+    const char *s = m_in.take(qint64(surfaceKeys) * 40);
     frame.surfaceKeys.resize(surfaceKeys);
     for (CMySurfaceKey &key : frame.surfaceKeys) {
-        for (CMyCorner &corner : key.corner) {
-            corner.u = m_in.float32();
-            corner.v = m_in.float32();
+        for (int c = 0; c < 3; ++c) {
+            key.corner[c].u = ModelStreamReader::float32At(s + 8 * c);
+            key.corner[c].v = ModelStreamReader::float32At(s + 8 * c + 4);
         }
-        key.textureNumber = m_in.int32();
-        const qint32 material = m_in.int32();
-        const qint32 surface = m_in.int32();
-        key.visible = m_in.int32() != 0;
+        key.textureNumber = ModelStreamReader::int32At(s + 24);
+        const qint32 material = ModelStreamReader::int32At(s + 28);
+        const qint32 surface = ModelStreamReader::int32At(s + 32);
+        key.visible = ModelStreamReader::int32At(s + 36) != 0;
+        s += 40;
         if (!materialNumber(material, key.material))
             return fail(QStringLiteral("a surface key names material %1 of %2").arg(material).arg(m_materials));
         if (!surfaceNumber(surface, key.surfaceNumber))

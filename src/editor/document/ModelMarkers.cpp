@@ -68,7 +68,7 @@ bool keysInRange(const CMyModel &model, const CMyFrame &frame)
     return true;
 }
 
-ModelMarkerPoint markerPoint(const FramePose &pose, const CMySurface &s, int surfaceNumber)
+ModelMarkerPoint markerPoint(const FramePose &pose, const CMySurface &s, int texture)
 {
     CMyVector corners[3];
     CMySurface triangle;
@@ -78,7 +78,7 @@ ModelMarkerPoint markerPoint(const FramePose &pose, const CMySurface &s, int sur
     }
     triangle.computeFaceNormal();
     ModelMarkerPoint point;
-    point.number = pose.texture(surfaceNumber) - kMarkerTextureBase;
+    point.number = texture - kMarkerTextureBase;
     point.position = triangle.centroid();
     point.second = point.position.plus(triangle.faceNormal);
     return point;
@@ -109,8 +109,13 @@ ModelMarkerTable deriveMarkerPoints(const CMyModel &model)
             if (markers.empty() || !keysInRange(model, frame))
                 continue;
             pose.enter(base, frame);
-            for (int s : markers)
-                table[m][f].push_back(markerPoint(pose, *model.surfaces[s], s));
+            for (int s : markers) {
+                // A frame may give the surface a texture below the marker range; it marks no
+                // point there (a negative point number would name no attachment slot).
+                const int texture = pose.texture(s);
+                if (texture >= kMarkerTextureBase)
+                    table[m][f].push_back(markerPoint(pose, *model.surfaces[s], texture));
+            }
         }
     }
     return table;

@@ -20,6 +20,22 @@ public:
     qsizetype remaining() const { return m_end - m_pos; }
     bool has(qint64 bytes) const { return bytes >= 0 && bytes <= remaining(); }
 
+    // The next `bytes` bytes, for records decoded in place; the caller checked `has`.
+    const char *take(qsizetype bytes)
+    {
+        const char *p = m_pos;
+        m_pos += bytes;
+        return p;
+    }
+    static qint32 int32At(const char *p) { return qFromBigEndian<qint32>(p); }
+    static float float32At(const char *p)
+    {
+        const quint32 bits = qFromBigEndian<quint32>(p);
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
+    }
+
     qint32 int32()
     {
         const qint32 v = qFromBigEndian<qint32>(m_pos);

@@ -1,0 +1,160 @@
+// How much a full model load (read, parse, build the document, normal refresh) costs next
+// to merely reading the file's bytes into memory. The model is a generated grid of at
+// least 200,000 triangles with several motions, written to a temporary file first.
+#include "editor/document/ModelFile.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+void buildGrid(CMyModel &model, int side, int motions)
+{
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            model.addVertex(float(x), float(y), std::sin(x * 0.1f) * std::cos(y * 0.1f));
+    for (int y = 0; y + 1 < side; ++y) {
+        for (int x = 0; x + 1 < side; ++x) {
+            const int a = y * side + x;
+            model.addSurface(a, a + 1, a + side + 1);
+            model.addSurface(a, a + side + 1, a + side);
+        }
+    }
+    // Half the surfaces smooth-shaded, a few materials and marker surfaces.
+    for (int i = 0; i < model.surfaceCount(); ++i) {
+        CMySurface &s = *model.surfaces[i];
+        s.selected = i < model.surfaceCount() / 2;
+        s.material = i % 3;
+        s.textureNumber = i % 17;
+        if (i % 5000 == 0) {
+            s.textureNumber = 200 + i / 5000 % 50;
+            s.visible = false;
+        }
+    }
+    for (int m = 0; m < 3; ++m)
+        model.newMaterial(QStringLiteral("material %1").arg(m));
+    model.newGroup(QStringLiteral("$hull"));
+    for (const auto &s : model.surfaces)
+        s->selected = false;
+    for (int m = 0; m < motions; ++m) {
+        model.newMotion(QStringLiteral("motion %1").arg(m));
+        model.setMotionLength(m, 30);
+        for (int f = 1; f <= 3; ++f) {
+            // Each frame lifts a band of the grid.
+            for (int k = 0; k < model.vertexCount(); k += 20)
+                model.vertices[k]->z += float(f);
+            model.newFrame(m, f * 10);
+        }
+        model.applyFrame(m, 0);
+    }
+}
+
+// The best of `runs` timings, in seconds.
+double best(int runs, const std::function<void()> &work)
+{
+    double result = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        result = std::min(result, t.nsecsElapsed() / 1e9);
+    }
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    // Freed memory stays with the process, as in a program that loads model after model, so
+    // that the figures show the work of reading rather than how this machine hands out
+    // fresh pages (which can cost more than everything else together).
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    const int wanted = argc > 1 ? std::max(2, std::atoi(argv[1])) : 200000;
+    const int side = int(std::ceil(std::sqrt(wanted / 2.0))) + 1;
+    const int motions = 4;
+    const int runs = 3;
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.mdr"));
+    {
+        CMyModel model;
+        buildGrid(model, side, motions);
+        if (!saveModelFile(path, model)) {
+            std::fprintf(stderr, "model_load_bench: cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+        std::printf("model: %d vertices, %d surfaces, %d motions of 4 frames\n", model.vertexCount(),
+                    model.surfaceCount(), model.motionCount());
+    }
+    const double megabytes = QFile(path).size() / 1e6;
+
+    auto plainRead = [&] {
+        return best(runs, [&] {
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            const QByteArray bytes = f.readAll();
+            if (bytes.isEmpty())
+                std::abort();
+        });
+    };
+    // Documents are destroyed outside the timed part.
+    std::vector<std::unique_ptr<CMyModel>> keep;
+    auto timedLoad = [&](ModelReadMode mode, bool markers) {
+        const double t = best(runs, [&] {
+            keep.push_back(std::make_unique<CMyModel>());
+            if (!loadModelFile(path, *keep.back(), mode))
+                std::abort();
+            if (markers && deriveMarkerPoints(*keep.back()).empty())
+                std::abort();
+        });
+        keep.clear();
+        return t;
+    };
+    // Rounds alternate the three measurements so that a busy machine affects them alike.
+    double plain = 1e30, editor = 1e30, game = 1e30;
+    for (int round = 0; round < 3; ++round) {
+        plain = std::min(plain, plainRead());
+        game = std::min(game, timedLoad(ModelReadMode::Game, true));
+        editor = std::min(editor, timedLoad(ModelReadMode::Editor, false));
+    }
+
+    std::printf("file: %.1f MB\n", megabytes);
+    std::printf("plain read:              %8.2f ms  %8.0f MB/s\n", plain * 1e3, megabytes / plain);
+    std::printf("editor load:             %8.2f ms  %8.0f MB/s  ratio %.2f\n", editor * 1e3, megabytes / editor,
+                editor / plain);
+    std::printf("game load + markers:     %8.2f ms  %8.0f MB/s  ratio %.2f\n", game * 1e3, megabytes / game,
+                game / plain);
+    {
+        QByteArray bytes;
+        readModelFileBytes(path, bytes);
+        const double parse = best(runs, [&] {
+            keep.push_back(std::make_unique<CMyModel>());
+            if (!readModel(bytes, *keep.back(), ModelReadMode::Editor, true).ok)
+                std::abort();
+        });
+        keep.clear();
+        QByteArray again(bytes.size(), 0);
+        const double warm = best(runs, [&] {
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            f.read(again.data(), again.size());
+        });
+        std::printf("parse from memory:       %8.2f ms\nread into warm buffer:   %8.2f ms\n", parse * 1e3, warm * 1e3);
+    }
+    std::printf("goal: editor load at most 5 times the plain read: %s\n", editor <= 5 * plain ? "met" : "NOT met");
+    return 0;
+}

@@ -1,0 +1,360 @@
+#include "editor/ModelFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <limits>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+ModelReadResult readEditor(const QByteArray &bytes, CMyModel &model, bool reset = true)
+{
+    return readModel(bytes, model, ModelReadMode::Editor, reset);
+}
+
+// One surface record of each old layout on vertices 0, 1, 2 with texture 5, material 1
+// where the layout has one, and uv (0.5, 0.25) on every corner.
+void oldSurface(FileBuilder &b, qint32 magic)
+{
+    b.i(0).i(1).i(2).i(5);
+    if (magic >= 4088)
+        b.i(1);
+    for (int c = 0; c < 3; ++c) {
+        b.f(0.5f).f(0.25f);
+        if (magic <= 4088)
+            b.i(qint32(0xff102030)).f(7.0f);
+    }
+    if (magic == 4089)
+        b.f(0.5f).f(0.5f).f(0.5f).f(1.0f);
+}
+
+QByteArray oldFile(qint32 magic)
+{
+    FileBuilder b;
+    b.i(magic).i(3).i(1);
+    if (magic >= 4087)
+        b.i(1);
+    if (magic >= 4088)
+        b.i(2);
+    for (int v = 0; v < 3; ++v)
+        b.f(float(v)).f(0).f(0);
+    oldSurface(b, magic);
+    if (magic >= 4087)
+        b.s(QStringLiteral("$g")).i(1).i(0);
+    for (int m = 0; magic >= 4088 && m < 2; ++m) {
+        b.s(QStringLiteral("mat%1").arg(m));
+        for (int k = 0; k < 17; ++k)
+            b.f(0.5f);
+    }
+    return b.bytes();
+}
+
+} // namespace
+
+TEST(ModelFile, WritesTheCurrentLayoutByteForByte)
+{
+    CMyModel empty;
+    const QByteArray e = modelFileBytes(empty);
+    EXPECT_EQ(e, FileBuilder().i(4090).i(0).i(0).i(0).i(0).i(0).bytes());
+
+    CMyModel one;
+    addTriangle(one);
+    one.surfaces[0]->corner[1].u = 0.5f;
+    FileBuilder expected;
+    expected.i(4090).i(3).i(1).i(0).i(0).i(0);
+    expected.f(0).f(0).f(0).f(1).f(0).f(0).f(0).f(1).f(0);
+    expected.i(0).i(1).i(2).i(0).i(-1).f(0).f(0).f(0.5f).f(0).f(0).f(0).f(1).f(1).f(1).f(1).i(1);
+    EXPECT_EQ(modelFileBytes(one).size(), 124);
+    EXPECT_EQ(modelFileBytes(one), expected.bytes());
+
+    // Names go out as Qt strings: a group, a material, a motion with one full frame.
+    CMyModel named;
+    addTriangle(named);
+    named.surfaces[0]->selected = true;
+    named.newGroup(QStringLiteral("$ü"));
+    named.newMaterial(QString());
+    named.newMotion(QStringLiteral("go"));
+    FileBuilder tail;
+    tail.s(QStringLiteral("$ü")).i(1).i(0);
+    tail.s(QString());
+    for (float f : {0.2f, 0.2f, 0.2f, 1.0f, 0.8f, 0.8f, 0.8f, 1.0f, 0.f, 0.f, 0.f, 1.0f, 0.f, 0.f, 0.f, 1.0f, 0.f})
+        tail.f(f);
+    tail.s(QStringLiteral("go")).i(1).i(1).i(3).i(1).i(0);
+    for (int v = 0; v < 3; ++v)
+        tail.f(v == 1 ? 1.f : 0.f).f(v == 2 ? 1.f : 0.f).f(0).i(v);
+    tail.f(0).f(0).f(0).f(0).f(0).f(0).i(0).i(-1).i(0).i(1);
+    EXPECT_TRUE(modelFileBytes(named).endsWith(tail.bytes()));
+}
+
+TEST(ModelFile, RoundTripsEveryPartOfADocument)
+{
+    CMyModel model;
+    buildRichModel(model);
+    const QByteArray bytes = modelFileBytes(model);
+    CMyModel back;
+    ASSERT_TRUE(readEditor(bytes, back).ok);
+    EXPECT_EQ(modelFileBytes(back), bytes);
+    EXPECT_EQ(back.groups[0]->name, QStringLiteral("$hull"));
+    EXPECT_TRUE(back.surfaces[0]->smoothed); // the normal refresh ran after reading
+    EXPECT_EQ(back.materials[1]->shininess, 12.5f);
+    EXPECT_EQ(back.motions[0]->length, 10);
+    EXPECT_FALSE(back.surfaces[2]->visible);
+}
+
+TEST(ModelFile, ReadsOlderVersionsWithTheirDefaults)
+{
+    for (qint32 magic = 4086; magic <= 4089; ++magic) {
+        SCOPED_TRACE(magic);
+        CMyModel model;
+        const ModelReadResult r = readEditor(oldFile(magic), model);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(r.magic, magic);
+        ASSERT_EQ(model.surfaceCount(), 1);
+        const CMySurface &s = *model.surfaces[0];
+        EXPECT_EQ(s.textureNumber, 5);
+        EXPECT_FLOAT_EQ(s.corner[2].u, 0.5f);
+        EXPECT_FLOAT_EQ(s.corner[2].v, 0.25f);
+        EXPECT_TRUE(s.visible);
+        EXPECT_EQ(s.material, magic >= 4088 ? 1 : -1);
+        EXPECT_EQ(s.colour, magic == 4089 ? (CMyRgba{0.5f, 0.5f, 0.5f, 1.0f}) : CMyRgba{});
+        EXPECT_EQ(model.groupCount(), magic >= 4087 ? 1 : 0);
+        EXPECT_EQ(model.materialCount(), magic >= 4088 ? 2 : 0);
+        EXPECT_EQ(model.motionCount(), 0);
+        // Written back in the current version.
+        const QByteArray again = modelFileBytes(model);
+        EXPECT_EQ(again.left(4), FileBuilder().i(4090).bytes());
+        EXPECT_EQ(again.mid(20, 4), FileBuilder().i(0).bytes());
+    }
+}
+
+TEST(ModelFile, ImportShiftsNumbersPastTheDocument)
+{
+    CMyModel model;
+    for (int i = 0; i < 10; ++i)
+        model.addVertex(float(i), 0, 0);
+    for (int i = 0; i < 4; ++i)
+        model.addSurface(i, i + 1, i + 2);
+    for (int i = 0; i < 3; ++i)
+        model.newMaterial(QString::number(i));
+
+    FileBuilder b;
+    b.i(4090).i(2).i(2).i(1).i(2).i(1);
+    b.f(0).f(0).f(9).f(1).f(1).f(9);
+    for (qint32 material : {1, -1}) {
+        b.i(0).i(1).i(1).i(0).i(material);
+        for (int k = 0; k < 10; ++k)
+            b.f(1);
+        b.i(1);
+    }
+    b.s(QStringLiteral("g")).i(1).i(1);
+    for (int m = 0; m < 2; ++m) {
+        b.s(QString());
+        for (int k = 0; k < 17; ++k)
+            b.f(0);
+    }
+    b.s(QStringLiteral("m")).i(1).i(1).i(1).i(1).i(0);
+    b.f(0).f(0).f(0).i(1);
+    for (int k = 0; k < 6; ++k)
+        b.f(0);
+    b.i(0).i(1).i(1).i(0);
+
+    ASSERT_TRUE(readEditor(b.bytes(), model, false).ok);
+    ASSERT_EQ(model.surfaceCount(), 6);
+    const CMySurface &s = *model.surfaces[4];
+    EXPECT_EQ(s.vertex[0]->index, 10);
+    EXPECT_EQ(s.vertex[1]->index, 11);
+    EXPECT_EQ(s.vertex[2]->index, 11);
+    EXPECT_EQ(s.material, 4);
+    EXPECT_EQ(model.surfaces[5]->material, -1);
+    EXPECT_EQ(model.groups[0]->members[0], model.surfaces[5].get());
+    const CMyFrame &f = *model.motions[0]->frames[0];
+    EXPECT_EQ(f.vertexKeys[0].vertexNumber, 11);
+    EXPECT_EQ(f.surfaceKeys[0].surfaceNumber, 5);
+    EXPECT_EQ(f.surfaceKeys[0].material, 4);
+}
+
+TEST(ModelFile, GameRulesKeepSmoothingGroupsAndDeriveMarkers)
+{
+    CMyModel model;
+    buildRichModel(model);
+    model.surfaces[0]->selected = true;
+    model.newGroup(QString());
+    const QByteArray bytes = modelFileBytes(model);
+
+    CMyModel game;
+    ASSERT_TRUE(readModel(bytes, game, ModelReadMode::Game, true).ok);
+    ASSERT_EQ(game.groupCount(), 1);
+    EXPECT_EQ(game.groups[0]->name, QStringLiteral("$hull"));
+    EXPECT_TRUE(game.materials[0]->name.isEmpty());
+    EXPECT_TRUE(game.motions[0]->name.isEmpty());
+
+    const ModelMarkerTable markers = deriveMarkerPoints(game);
+    ASSERT_EQ(markers.size(), 1u);
+    ASSERT_EQ(markers[0].size(), 2u);
+    // Frame 0: the flat marker triangle at z = 2; frame 1: vertex 5 is lifted to z = 3.
+    ASSERT_EQ(markers[0][0].size(), 1u);
+    const ModelMarkerPoint &p = markers[0][0][0];
+    EXPECT_EQ(p.number, 3);
+    EXPECT_FLOAT_EQ(p.position.x, 1.0f / 3);
+    EXPECT_FLOAT_EQ(p.position.z, 2.0f);
+    EXPECT_FLOAT_EQ(p.second.z, 3.0f);
+    ASSERT_EQ(markers[0][1].size(), 1u);
+    const ModelMarkerPoint &q = markers[0][1][0];
+    EXPECT_FLOAT_EQ(q.position.z, 7.0f / 3);
+    EXPECT_NEAR(q.second.x - q.position.x, -std::sqrt(0.5f), 1e-6f);
+
+    // A frame that takes the surface below 200 (here the lowest int) marks nothing there.
+    game.motions[0]->frames[1]->surfaceKeys.push_back(game.motions[0]->frames[0]->surfaceKeys[2]);
+    game.motions[0]->frames[1]->surfaceKeys.back().textureNumber = std::numeric_limits<int>::min();
+    const ModelMarkerTable lowered = deriveMarkerPoints(game);
+    EXPECT_EQ(lowered[0][0].size(), 1u);
+    EXPECT_TRUE(lowered[0][1].empty());
+
+    // Shown, or below 200: no marker.
+    for (auto change : {+[](CMySurfaceKey &k) { k.visible = true; }, +[](CMySurfaceKey &k) { k.textureNumber = 199; }}) {
+        CMyModel copy;
+        ASSERT_TRUE(readModel(bytes, copy, ModelReadMode::Game, true).ok);
+        change(copy.motions[0]->frames[0]->surfaceKeys[2]);
+        EXPECT_TRUE(deriveMarkerPoints(copy)[0][0].empty());
+    }
+}
+
+TEST(ModelFile, RefusesUnknownVersionsWithoutChangingTheDocument)
+{
+    CMyModel original;
+    buildRichModel(original);
+    const QByteArray before = modelFileBytes(original);
+    struct Case {
+        qint32 magic;
+        ModelReadMode mode;
+    };
+    for (const Case c : {Case{4091, ModelReadMode::Editor}, Case{0, ModelReadMode::Editor},
+                         Case{4085, ModelReadMode::Editor}, Case{4089, ModelReadMode::Game}}) {
+        SCOPED_TRACE(c.magic);
+        CMyModel model;
+        ASSERT_TRUE(readEditor(before, model).ok);
+        QByteArray bytes = oldFile(4089);
+        bytes.replace(0, 4, FileBuilder().i(c.magic).bytes());
+        const ModelReadResult r = readModel(bytes, model, c.mode, true);
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.error.isEmpty());
+        EXPECT_EQ(modelFileBytes(model), before);
+    }
+    CMyModel model;
+    EXPECT_FALSE(readEditor(QByteArray("\x00\x00", 2), model).ok);
+}
+
+TEST(ModelFile, RefusesInvalidFilesAndStaysInsideTheLists)
+{
+    CMyModel rich;
+    buildRichModel(rich);
+    const QByteArray good = modelFileBytes(rich);
+    // Byte offsets into `good`: counts at 4.., the first surface record right after 7 vertices.
+    const int surfaces = 24 + 7 * 12;
+    const int groups = surfaces + 3 * 64;
+    struct Case {
+        const char *what;
+        int offset;
+        qint32 value;
+    };
+    const Case cases[] = {
+        {"negative vertex count", 4, -1},
+        {"oversized surface count", 8, 1 << 30},
+        {"negative motion count", 20, -5},
+        {"vertex number past the list", surfaces + 8, 7},
+        {"negative vertex number", surfaces, -1},
+        {"material past the list", surfaces + 16, 2},
+        {"material below -1", surfaces + 16, -2},
+        {"group member past the list", groups + 4 + 10 + 4, 3},
+        {"oversized member count", groups + 4 + 10, 1 << 28},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = good;
+        bytes.replace(c.offset, 4, FileBuilder().i(c.value).bytes());
+        for (ModelReadMode mode : {ModelReadMode::Editor, ModelReadMode::Game}) {
+            CMyModel model;
+            const ModelReadResult r = readModel(bytes, model, mode, true);
+            EXPECT_FALSE(r.ok);
+            EXPECT_TRUE(r.error.startsWith(QStringLiteral("invalid model file"))) << r.error.toStdString();
+        }
+    }
+
+    // Cut anywhere, the read fails and what it kept is consistent.
+    for (int size = 4; size < good.size(); ++size) {
+        CMyModel model;
+        ASSERT_FALSE(readEditor(good.left(size), model).ok) << size;
+        for (const auto &s : model.surfaces)
+            ASSERT_LT(s->material, model.materialCount()) << size;
+        for (const auto &g : model.groups)
+            for (const CMySurface *s : g->members)
+                ASSERT_EQ(model.surfaces[s->index].get(), s);
+        modelFileBytes(model);
+    }
+}
+
+TEST(ModelFile, SavesAtomicallyAndLeavesTheBasePose)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ship.mdr"));
+    CMyModel model;
+    buildRichModel(model);
+    model.applyFrame(0, 1);
+    const QByteArray expected = modelFileBytes(model);
+    ASSERT_TRUE(model.saveModel(path));
+    EXPECT_EQ(fileBytes(path), expected);
+    EXPECT_FLOAT_EQ(model.vertices[5]->z, 2.0f); // back in the base pose
+
+    // A save that cannot complete (the file size limit stops the write) keeps the old file.
+    CMyModel big;
+    for (int i = 0; i < 2000; ++i)
+        addTriangle(big, float(i));
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool saved = big.saveModel(path);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(fileBytes(path), expected);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ship.mdr")});
+
+    EXPECT_FALSE(model.saveModel(dir.filePath(QStringLiteral("missing/dir/x.mdr"))));
+}
+
+TEST(ModelFile, EditorLoadPrintsTheFormatLabel)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.mdr"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(oldFile(4087));
+    f.close();
+
+    CMyModel model;
+    QStringList lines;
+    QObject::connect(&model, &CMyModel::termOut, [&](const QString &line) { lines << line; });
+    ASSERT_TRUE(model.loadModel(path));
+    EXPECT_EQ(lines, QStringList{QStringLiteral("<font color=orange><b>VF7文件格式</b></font>")});
+    EXPECT_FALSE(model.loadModel(dir.filePath(QStringLiteral("none.mdr"))));
+    EXPECT_EQ(model.surfaceCount(), 1);
+
+    QString error;
+    CMyModel game;
+    EXPECT_FALSE(loadModelFile(path, game, ModelReadMode::Game, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("wrong file version"))) << error.toStdString();
+}
