@@ -13,6 +13,7 @@
 namespace {
 
 const std::vector<ModelMarkerPoint> kNoMarkers;
+constexpr GLbitfield kModelAttributes = GL_LIGHTING_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT;
 
 bool translucent(const CMyMaterial &m)
 {
@@ -256,7 +257,8 @@ void COvModel::placeAndDraw(int motion, int frame, bool opaque, bool translucent
 void COvModel::draw(int motion, int frame, float x, float y, float z, float rotZ, float rotX, float rotY,
                     float scale, bool opaque, bool translucentPass)
 {
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    // What a model changes: materials, the bound texture and the current normal.
+    glPushAttrib(kModelAttributes);
     glPushMatrix();
     glTranslatef(x, y, z);
     glRotatef(rotZ, 0, 0, 1);
@@ -273,7 +275,8 @@ void COvModel::drawMounted(int motion, int frame, float x, float y, float z, flo
                            float mountX, float mountY, float mountZ, float mountRotZ, float mountRotX, float scale,
                            bool opaque, bool translucentPass)
 {
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    // What a model changes: materials, the bound texture and the current normal.
+    glPushAttrib(kModelAttributes);
     glPushMatrix();
     glTranslatef(x, y, z);
     glRotatef(rotZ, 0, 0, 1);
