@@ -133,3 +133,17 @@ TEST(Engine, StartUpLinesReachTheConsoleInOrder)
     }
     EXPECT_EQ(f.engine->graphic->windowTitle(), QStringLiteral("Orvane Systems"));
 }
+
+TEST(Engine, ClosingTheGameWindowEndsTheProgram)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X display";
+    guiApp();
+    EngineFixture f;
+    QTimer::singleShot(50, [&] { f.engine->graphic->close(); });
+    EXPECT_TRUE(quitRequestedWithin(5000));
+    // Closing the console only hides it.
+    f.console.show();
+    f.console.close();
+    EXPECT_FALSE(quitRequestedWithin(200));
+}
