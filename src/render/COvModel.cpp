@@ -227,6 +227,17 @@ void COvModel::drawSurfaces(bool opaquePass)
         glEnd();
 }
 
+// Translucent surfaces go over what is drawn, without writing depth.
+void COvModel::drawTranslucentSurfaces()
+{
+    glPushAttrib(GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_DST_ALPHA);
+    drawSurfaces(false);
+    glPopAttrib();
+}
+
 void COvModel::placeAndDraw(int motion, int frame, bool opaque, bool translucentPass)
 {
     if (listBase) {
@@ -244,18 +255,18 @@ void COvModel::placeAndDraw(int motion, int frame, bool opaque, bool translucent
     prepareFrame(motion, frame);
     if (opaque)
         drawSurfaces(true);
-    if (translucentPass) {
-        glPushAttrib(GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT);
-        glDepthMask(GL_FALSE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_DST_ALPHA);
-        drawSurfaces(false);
-        glPopAttrib();
-    }
+    if (translucentPass)
+        drawTranslucentSurfaces();
 }
 
 void COvModel::draw(int motion, int frame, float x, float y, float z, float rotZ, float rotX, float rotY,
                     float scale, bool opaque, bool translucentPass)
+{
+    beginPlacement(x, y, z, rotZ, rotX, rotY);
+    finishPlacement(motion, frame, scale, opaque, translucentPass);
+}
+
+void COvModel::beginPlacement(float x, float y, float z, float rotZ, float rotX, float rotY)
 {
     // What a model changes: materials, the bound texture and the current normal.
     glPushAttrib(kModelAttributes);
@@ -264,6 +275,10 @@ void COvModel::draw(int motion, int frame, float x, float y, float z, float rotZ
     glRotatef(rotZ, 0, 0, 1);
     glRotatef(rotX, 1, 0, 0);
     glRotatef(rotY, 0, 1, 0);
+}
+
+void COvModel::finishPlacement(int motion, int frame, float scale, bool opaque, bool translucentPass)
+{
     if (scale != 1.0f)
         glScalef(scale, scale, scale);
     placeAndDraw(motion, frame, opaque, translucentPass);
@@ -275,21 +290,11 @@ void COvModel::drawMounted(int motion, int frame, float x, float y, float z, flo
                            float mountX, float mountY, float mountZ, float mountRotZ, float mountRotX, float scale,
                            bool opaque, bool translucentPass)
 {
-    // What a model changes: materials, the bound texture and the current normal.
-    glPushAttrib(kModelAttributes);
-    glPushMatrix();
-    glTranslatef(x, y, z);
-    glRotatef(rotZ, 0, 0, 1);
-    glRotatef(rotX, 1, 0, 0);
-    glRotatef(rotY, 0, 1, 0);
+    beginPlacement(x, y, z, rotZ, rotX, rotY);
     glTranslatef(mountX, mountY, mountZ);
     glRotatef(mountRotZ, 0, 0, 1);
     glRotatef(mountRotX, 1, 0, 0);
-    if (scale != 1.0f)
-        glScalef(scale, scale, scale);
-    placeAndDraw(motion, frame, opaque, translucentPass);
-    glPopMatrix();
-    glPopAttrib();
+    finishPlacement(motion, frame, scale, opaque, translucentPass);
 }
 
 bool COvModel::buildDisplayLists()
@@ -311,12 +316,7 @@ bool COvModel::buildDisplayLists()
         drawSurfaces(true);
         glEndList();
         glNewList(list + 1, GL_COMPILE);
-        glPushAttrib(GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT);
-        glDepthMask(GL_FALSE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_DST_ALPHA);
-        drawSurfaces(false);
-        glPopAttrib();
+        drawTranslucentSurfaces();
         glEndList();
     };
     if (totalFrames == 0) {

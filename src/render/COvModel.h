@@ -63,8 +63,11 @@ public:
 private:
     void makeSubstituteGeometry();
     void placeAndDraw(int motion, int frame, bool opaque, bool translucent);
+    void beginPlacement(float x, float y, float z, float rotZ, float rotX, float rotY);
+    void finishPlacement(int motion, int frame, float scale, bool opaque, bool translucent);
     // The running frame number, or -1 for a motion or frame the model does not have.
     int runningFrame(int motion, int frame) const;
     void drawSurfaces(bool opaquePass);
+    void drawTranslucentSurfaces();
     void prepareFrame(int motion, int frame);
 };

@@ -202,3 +202,22 @@ TEST(GameWindow, CameraOrbitsItsCentre)
     EXPECT_NEAR(f.window->eye.z, 17.678f, 1e-3f);
     EXPECT_EQ(f.window->up.z, 1.0f);
 }
+
+TEST(GameWindow, EffectTexturesAndTheSceneLoadedStep)
+{
+    REQUIRE_DISPLAY();
+    RenderFixture f;
+    f.writePicture("geffect/3.png", Qt::yellow);
+    f.writePicture("geffect/255.png", Qt::cyan);
+    f.writeText("geffect/7.png", "not a picture");
+    f.show();
+    f.engine.lines.clear();
+    f.window->loadEffectTextures();
+    f.window->markSceneLoaded();
+    EXPECT_EQ(f.engine.lines,
+              QStringList({"<font color=white>装载图像效果贴图</font>", "<font color=white>载入场景完毕</font>"}));
+    for (int i = 0; i < COvGraphic::kEffectTextures; ++i)
+        EXPECT_EQ(f.window->effectTextures[i] != 0, i == 3 || i == 255) << i;
+    EXPECT_TRUE(f.window->sceneLoaded);
+    EXPECT_NE(f.window->skyQuadric, nullptr);
+}
