@@ -2,6 +2,7 @@
 
 #include "common/LogSink.h"
 #include "engine/Configuration.h"
+#include "world/map/GameMap.h"
 
 GameWorld::GameWorld(LogSink &log, const QString &mod, GameWindow &window_, InterfaceManager &ui_,
                      SoundEngine &sound_, AttributeRepository &repository_, KeyboardManager &keyboard_,
@@ -10,6 +11,7 @@ GameWorld::GameWorld(LogSink &log, const QString &mod, GameWindow &window_, Inte
       mouse(mouse_), engineLog(log)
 {
     logMessage(QStringLiteral("<font color=lime>初始化管理器</font>"));
+    map = std::make_unique<GameMap>(engineLog, modDirectory);
     initialiseGameState();
 }
 

@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <memory>
+
 class AttributeRepository;
+class GameMap;
 class GameWindow;
 class InterfaceManager;
 class KeyboardManager;
@@ -35,6 +38,9 @@ public:
     int state = Uninitialised;
     bool definitionsLoaded = false;
     bool editorActive = false;
+    bool slowMotion = false;
+    // The battle's map; it lives from one map load to the next.
+    std::unique_ptr<GameMap> map;
 
     QString modDirectory;
     GameWindow &window;

@@ -1,6 +1,123 @@
 #include "tools/ovtool/Commands.h"
 
-int mapCommand(const QStringList &)
+#include "common/Json.h"
+#include "common/LogSink.h"
+#include "common/LogText.h"
+#include "world/map/GameMap.h"
+#include "world/map/TerrainFile.h"
+
+#include <QFile>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+int failWith(const QString &message)
 {
-    return commandNotAvailable("map");
+    std::fprintf(stderr, "ovtool map: %s\n", message.toLocal8Bit().constData());
+    return 1;
+}
+
+int usage()
+{
+    std::fprintf(stderr, "Usage: ovtool map dump FILE.ovm | map new PICTURE.png OUT.ovm [--seed N]\n");
+    return 2;
+}
+
+// The map's progress and failure lines, as plain text.
+class StderrLog : public LogSink {
+public:
+    void logMessage(const QString &text) override
+    {
+        std::fprintf(stderr, "%s\n", plainLogText(text).toLocal8Bit().constData());
+    }
+};
+
+void gridJson(JsonWriter &json, const GridHeader &g)
+{
+    json.beginObject().member("columns", g.columns).member("rows", g.rows).member("cellSize", g.cellSize).endObject();
+}
+
+int dump(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failWith(path + QStringLiteral(": ") + file.errorString());
+    const QByteArray bytes = file.readAll();
+    TerrainFile map;
+    QString why;
+    if (file.error() != QFileDevice::NoError || !readTerrainFile(bytes, map, &why))
+        return failWith(path + QStringLiteral(": ") + (why.isEmpty() ? file.errorString() : why));
+
+    JsonWriter json;
+    json.beginObject();
+    json.member("version", map.version);
+    json.member("columns", map.terrain.columns).member("rows", map.terrain.rows);
+    json.member("cellSize", map.terrain.cellSize);
+    json.key("fine");
+    gridJson(json, map.fine);
+    json.key("coarse");
+    gridJson(json, map.coarse);
+    json.key("cells").beginArray();
+    for (size_t i = 0; i < map.cells.size(); i += kTerrainChannels)
+        json.floatArray(&map.cells[i], kTerrainChannels);
+    json.endArray();
+    json.key("asteroids").beginArray();
+    for (const Asteroid &s : map.asteroids) {
+        json.beginObject().member("x", s.x).member("y", s.y).member("z", s.z);
+        json.member("a", s.a).member("b", s.b).member("c", s.c);
+        json.member("density", s.density).member("model", s.model).endObject();
+    }
+    json.endArray();
+    json.key("waypoints").beginArray();
+    for (const WayPoint &w : map.wayPoints) {
+        json.beginObject().member("x", w.x).member("y", w.y).member("radius", w.radius);
+        json.key("neighbours").beginArray();
+        for (int n : w.neighbours)
+            json.value(n);
+        json.endArray().endObject();
+    }
+    json.endArray().endObject();
+
+    const std::string &text = json.text();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return failWith(QStringLiteral("cannot write to standard output"));
+    return 0;
+}
+
+int newMap(const QString &picture, const QString &out, unsigned seed)
+{
+    std::srand(seed);
+    StderrLog log;
+    GameMap map(log, QStringLiteral("."));
+    map.newFromPicture(picture, false);
+    if (!map.hasTerrain())
+        return failWith(picture + QStringLiteral(": not a picture that can be read"));
+    if (!map.saveTerrainFile(out, false, 0.0f))
+        return failWith(out + QStringLiteral(": cannot be written"));
+    return 0;
+}
+
+} // namespace
+
+int mapCommand(const QStringList &args)
+{
+    const QString sub = args.value(0);
+    if (sub == QLatin1String("dump") && args.size() == 2)
+        return dump(args[1]);
+    if (sub == QLatin1String("new") && (args.size() == 3 || args.size() == 5)) {
+        unsigned seed = unsigned(std::time(nullptr));
+        if (args.size() == 5) {
+            bool ok = false;
+            seed = args[4].toUInt(&ok);
+            if (args[3] != QLatin1String("--seed") || !ok)
+                return usage();
+        }
+        return newMap(args[1], args[2], seed);
+    }
+    return usage();
 }

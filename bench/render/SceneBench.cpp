@@ -1,0 +1,114 @@
+// Whole frames of a map view with a few thousand asteroids, next to frames of the same
+// window with nothing loaded. Both go through the window's full frame and a read-back.
+#include "editor/document/CMyModel.h"
+#include "editor/document/ModelFile.h"
+#include "engine/GameEngine.h"
+#include "render/COvGraphic.h"
+#include "ui/InterfaceManager.h"
+#include "world/GameWorld.h"
+#include "world/map/GameMap.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSurfaceFormat>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void buildRock(CMyModel &model)
+{
+    const int rings = 8, segments = 10;
+    for (int r = 0; r <= rings; ++r)
+        for (int s = 0; s < segments; ++s) {
+            const double phi = M_PI * r / rings, theta = 2 * M_PI * s / segments;
+            model.addVertex(float(std::sin(phi) * std::cos(theta)), float(std::sin(phi) * std::sin(theta)),
+                            float(std::cos(phi)));
+        }
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < segments; ++s) {
+            const int a = r * segments + s, b = r * segments + (s + 1) % segments;
+            model.addSurface(a, a + segments, b + segments);
+            model.addSurface(a, b + segments, b);
+        }
+}
+
+double framesPerSecond(COvGraphic &window, int frames)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < frames; ++i)
+        window.grabFramebuffer();
+    return frames * 1000.0 / std::max<qint64>(1, timer.elapsed());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QSurfaceFormat format;
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setVersion(2, 1);
+    format.setDepthBufferSize(24);
+    QSurfaceFormat::setDefaultFormat(format);
+    QApplication app(argc, argv);
+    const int count = argc > 1 ? std::atoi(argv[1]) : 3000;
+
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("ov/model");
+    QDir::setCurrent(dir.path());
+    CMyModel rock;
+    buildRock(rock);
+    saveModelFile("ov/model/rock.mdr", rock);
+    QFile list("ov/model.xml");
+    list.open(QIODevice::WriteOnly);
+    list.write("<models><m modelname=\"rock\" sizehint=\"2\"/></models>");
+    list.close();
+
+    GameEngine engine(&app, nullptr, QStringLiteral("ov"));
+    COvGraphic &window = *engine.graphic;
+    window.startFullScreen = false;
+    window.resize(1024, 768);
+    window.show();
+    QTest::qWaitForWindowExposed(&window);
+    window.makeCurrent();
+    window.readModelList(false);
+    engine.gameWorld->configmenu->findWidget("bloom")->checked = false;
+    window.setCamera(500, 500, 0, 0.7854f, 0.6f, 60.0f);
+    const double empty = framesPerSecond(window, 40);
+
+    // Asteroids spread over a 1000 x 1000 field around the camera.
+    GameMap &map = *engine.gameWorld->map;
+    map.cellSize = 10.0f;
+    map.columns = map.rows = 100;
+    map.terrain.assign(100 * 100 * 3, 0.0f);
+    map.coarseGrid.reset(GridHeader{2, 2, 500.0f});
+    map.fineGrid.reset(GridHeader{25, 25, 40.0f});
+    std::srand(7);
+    for (int i = 0; i < count; ++i) {
+        Asteroid a;
+        a.x = float(std::rand() % 1000);
+        a.y = float(std::rand() % 1000);
+        a.z = float(std::rand() % 40 - 20);
+        a.a = float(std::rand() % 360);
+        a.model = 0;
+        a.durability = 100.0f;
+        map.asteroids.push_back(a);
+    }
+    map.chainGrids();
+    const double full = framesPerSecond(window, 40);
+
+    std::printf("renderer: %s\n", reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
+    std::printf("asteroids: %d of %d triangles each; window 1024 x 768; far plane %.0f\n", count,
+                int(rock.surfaces.size()), window.farPlane);
+    std::printf("empty frame:     %8.1f frames/s\n", empty);
+    std::printf("asteroid frame:  %8.1f frames/s\n", full);
+    std::printf("ratio (asteroids / empty): %.3f\n", full / empty);
+    return 0;
+}

@@ -1,0 +1,109 @@
+#include "script/LuaSandbox.h"
+
+#include <cstdlib>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+namespace {
+
+// Once the budget is spent every further instruction fails, so a script cannot catch the
+// error with pcall and carry on.
+void budgetSpent(lua_State *L, lua_Debug *where)
+{
+    lua_sethook(L, budgetSpent, LUA_MASKCOUNT, 1);
+    lua_getinfo(L, "Sl", where);
+    lua_pushfstring(L, "%s:%d: instruction budget exhausted", where->short_src, where->currentline);
+    lua_error(L);
+}
+
+void openLibrary(lua_State *L, lua_CFunction open, const char *name)
+{
+    lua_pushcfunction(L, open);
+    lua_pushstring(L, name);
+    lua_call(L, 1, 0);
+}
+
+QString topString(lua_State *L)
+{
+    const char *text = lua_tostring(L, -1);
+    return text ? QString::fromUtf8(text) : QStringLiteral("(error object is not a string)");
+}
+
+} // namespace
+
+LuaSandbox::LuaSandbox() : L(lua_newstate(allocate, this)) {}
+
+LuaSandbox::~LuaSandbox()
+{
+    if (L)
+        lua_close(L);
+}
+
+void *LuaSandbox::allocate(void *self, void *block, size_t oldSize, size_t newSize)
+{
+    auto *sandbox = static_cast<LuaSandbox *>(self);
+    if (newSize == 0) {
+        std::free(block);
+        sandbox->used -= oldSize;
+        return nullptr;
+    }
+    if (newSize > oldSize && sandbox->used - oldSize + newSize > kMemoryLimit)
+        return nullptr;
+    void *moved = std::realloc(block, newSize);
+    if (moved)
+        sandbox->used = sandbox->used - oldSize + newSize;
+    return moved;
+}
+
+void LuaSandbox::openLibraries()
+{
+    openLibrary(L, luaopen_base, "");
+    openLibrary(L, luaopen_string, LUA_STRLIBNAME);
+    openLibrary(L, luaopen_table, LUA_TABLIBNAME);
+    openLibrary(L, luaopen_math, LUA_MATHLIBNAME);
+    openLibrary(L, luaopen_os, LUA_OSLIBNAME);
+    // Coroutines are left out as well: each would start with a fresh instruction count.
+    for (const char *name : {"dofile", "loadfile", "load", "loadstring", "require", "module", "coroutine"}) {
+        lua_pushnil(L);
+        lua_setglobal(L, name);
+    }
+    lua_getglobal(L, LUA_OSLIBNAME);
+    lua_newtable(L);
+    for (const char *name : {"time", "clock", "date"}) {
+        lua_getfield(L, -2, name);
+        lua_setfield(L, -2, name);
+    }
+    lua_setglobal(L, LUA_OSLIBNAME);
+    lua_pop(L, 1);
+}
+
+bool LuaSandbox::compile(const QByteArray &source, const QString &chunkName, QString &error)
+{
+    if (source.startsWith(LUA_SIGNATURE[0])) {
+        error = QStringLiteral("precompiled Lua chunks are not accepted; ship the source text");
+        return false;
+    }
+    const QByteArray name = '@' + chunkName.toUtf8();
+    if (luaL_loadbuffer(L, source.constData(), size_t(source.size()), name.constData()) != 0) {
+        error = topString(L);
+        lua_pop(L, 1);
+        return false;
+    }
+    return true;
+}
+
+bool LuaSandbox::call(int arguments, int results, QString &error)
+{
+    lua_sethook(L, budgetSpent, LUA_MASKCOUNT, kInstructionBudget);
+    const bool ok = lua_pcall(L, arguments, results, 0) == 0;
+    lua_sethook(L, nullptr, 0, 0);
+    if (!ok) {
+        error = topString(L);
+        lua_pop(L, 1);
+    }
+    return ok;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+
+struct lua_State;
+
+// A Lua 5.1 state for scripts that come with mods, which are outside code: only the base,
+// string, table and math libraries and the clock functions of os; nothing that reaches
+// files, processes, modules or the debugger; source text only; bounded memory, and a
+// bounded number of instructions per call.
+class LuaSandbox {
+public:
+    static constexpr size_t kMemoryLimit = size_t(64) << 20;
+    static constexpr int kInstructionBudget = 20'000'000;
+
+    LuaSandbox();
+    ~LuaSandbox();
+    LuaSandbox(const LuaSandbox &) = delete;
+    LuaSandbox &operator=(const LuaSandbox &) = delete;
+
+    // nullptr when Lua could not start.
+    lua_State *state() const { return L; }
+
+    void openLibraries();
+    // Compiles `source` and leaves the chunk on the stack. A precompiled chunk is refused.
+    // On failure nothing is left on the stack and `error` holds Lua's "name:line: text".
+    bool compile(const QByteArray &source, const QString &chunkName, QString &error);
+    // Calls the function below `arguments` values like lua_pcall, with the instruction budget.
+    bool call(int arguments, int results, QString &error);
+
+private:
+    static void *allocate(void *self, void *block, size_t oldSize, size_t newSize);
+
+    size_t used = 0;
+    lua_State *L = nullptr;
+};

@@ -1,0 +1,284 @@
+#include "world/map/GameMap.h"
+
+#include "common/AtomicFile.h"
+#include "common/LogSink.h"
+#include "common/SafePath.h"
+#include "common/TextValues.h"
+#include "data/DefinitionFile.h"
+#include "script/ScriptHost.h"
+#include "world/map/MapRandom.h"
+#include "world/map/TerrainFile.h"
+
+#include <QDomDocument>
+#include <QFile>
+
+#include <utility>
+
+namespace {
+
+// A picture that the description names by a file name inside the map's texture folder.
+QImage mapPicture(const QString &base, const QString &name, QString &path)
+{
+    path.clear();
+    if (!isSafeRelativeName(name))
+        return QImage();
+    path = base + QStringLiteral("-texture/") + name;
+    return QImage(path);
+}
+
+unsigned clampedIndex(double v, unsigned count)
+{
+    if (!(v > 0.0))
+        return 0;
+    if (v >= double(count))
+        return count - 1;
+    return unsigned(v);
+}
+
+} // namespace
+
+GameMap::GameMap(LogSink &log_, const QString &mod) : modDirectory(mod), log(log_)
+{
+    fineGrid.header = GridHeader{0, 0, kFineCellSize};
+    coarseGrid.header = GridHeader{0, 0, kCoarseCellSize};
+}
+
+GameMap::~GameMap() = default;
+
+void GameMap::logMessage(const QString &text)
+{
+    log.logMessage(text);
+}
+
+QString GameMap::mapDirectory() const
+{
+    return modFilePath(modDirectory, QStringLiteral("map"));
+}
+
+const float *GameMap::cellUnder(float x, float y) const
+{
+    if (columns == 0 || rows == 0)
+        return nullptr;
+    return cell(clampedIndex(double(x) / cellSize, columns), clampedIndex(double(y) / cellSize, rows));
+}
+
+bool GameMap::load(const QString &path, bool allowScript)
+{
+    release();
+    const QString base = path.left(path.size() - 4);
+    QFile file(base + QStringLiteral(".ovm"));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    logMessage(QStringLiteral("<font color=lime>载入地图:") + base + QStringLiteral("</font>"));
+
+    const ChannelFlags flags = readDescription(base, allowScript);
+    TerrainFile terrainFile;
+    QString why;
+    if (file.error() != QFileDevice::NoError || !readTerrainFile(bytes, terrainFile, &why)) {
+        // Nothing of a damaged file is kept: a half map would mislead every later step.
+        clearAll();
+        logMessage(QStringLiteral("<font color=red>地图") + base + QStringLiteral("载入失败，文件已损坏</font>"));
+        if (!why.isEmpty())
+            logMessage(QStringLiteral("<font color=red>") + why.toHtmlEscaped() + QStringLiteral("</font>"));
+        return false;
+    }
+    takeTerrain(terrainFile, flags);
+    for (const Asteroid &s : terrainFile.asteroids)
+        addAsteroid(s, false);
+    chainGrids();
+    wayPoints = std::move(terrainFile.wayPoints);
+    return true;
+}
+
+GameMap::ChannelFlags GameMap::readDescription(const QString &base, bool allowScript)
+{
+    ChannelFlags flags;
+    const QString defaultSky = modFilePath(modDirectory, QStringLiteral("map/defaultsky.png"));
+    QFile file(base + QStringLiteral(".xml"));
+    QDomDocument document;
+    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file) || document.documentElement().isNull()) {
+        skyPicturePath = defaultSky;
+        skyPicture = QImage(defaultSky);
+        logMessage(QStringLiteral("<font color=red>该地图没有配置文件</font>"));
+        return flags;
+    }
+    logMessage(QStringLiteral("<font color=white>载入地图配置文件</font>"));
+    const QDomElement root = document.documentElement();
+    auto text = [&](const char *name, const char *fallback) {
+        return root.attribute(QLatin1String(name), QString::fromUtf8(fallback));
+    };
+    fullName = text("fullname", "");
+    logMessage(QStringLiteral("<font color=white>地图名:") + fullName + QStringLiteral("</font>"));
+    description = text("description", "description");
+    logMessage(QStringLiteral("<font color=white>简介:") + description + QStringLiteral("</font>"));
+
+    skyPicture = mapPicture(base, text("skytexture", "skytexture.png"), skyPicturePath);
+    if (skyPicture.isNull()) {
+        skyPicturePath = defaultSky;
+        skyPicture = QImage(defaultSky);
+        logMessage(QStringLiteral("<font color=red>无法装载天空球贴图，使用默认贴图</font>"));
+    }
+    fogColour[0] = parseFloat(text("fogr", "0.0"));
+    fogColour[1] = parseFloat(text("fogg", "0.0"));
+    fogColour[2] = parseFloat(text("fogb", "0.0"));
+    lightColour[0] = parseFloat(text("lightningr", "0.0"));
+    lightColour[1] = parseFloat(text("lightningg", "0.0"));
+    lightColour[2] = parseFloat(text("lightningb", "0.0"));
+    flags.noGap = parseFlag(text("nogap", "0"));
+    flags.noAsteroid = parseFlag(text("noasteroid", "0"));
+    flags.noResource = parseFlag(text("noresource", "0"));
+    const unsigned useScript = parseUnsigned(text("usescript", "0"));
+
+    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        auto attr = [&](const char *name, const char *fallback) {
+            return e.attribute(QLatin1String(name), QString::fromUtf8(fallback));
+        };
+        const QString tag = e.tagName();
+        if (tag == QLatin1String("halo")) {
+            Halo h;
+            h.a = parseFloat(attr("a", "a"));
+            h.b = parseFloat(attr("b", "b"));
+            h.radius = parseFloat(attr("radius", "radius"));
+            h.sampleSize = parseInt(attr("samplesize", "samplesize"));
+            h.picture = mapPicture(base, attr("texture", "halo.png"), h.picturePath);
+            halos.push_back(std::move(h));
+        } else if (tag == QLatin1String("mist")) {
+            MistType m;
+            m.radius = parseFloat(attr("radius", "1.0"));
+            m.picture = mapPicture(base, attr("texture", "mist.png"), m.picturePath);
+            mistTypes.push_back(std::move(m));
+        } else if (tag == QLatin1String("asteroid")) {
+            asteroidModels.push_back(int(parseUnsigned(attr("model", "0"))));
+        } else if (tag == QLatin1String("startpoint")) {
+            startPoints.push_back(parseUnsigned(attr("id", "0")));
+        }
+    }
+
+    if (useScript != 0 && allowScript) {
+        scriptHost = std::make_unique<ScriptHost>(log);
+        if (scriptHost->load(base + QStringLiteral(".lua")))
+            logMessage(QStringLiteral("<font color=white>地图脚本装载成功!</font>"));
+        else
+            logMessage(QStringLiteral("<font color=red>地图脚本装载失败!</font>"));
+    }
+    return flags;
+}
+
+void GameMap::resetGrids(unsigned width, unsigned height)
+{
+    columns = width;
+    rows = height;
+    terrain.assign(size_t(width) * height * kTerrainChannels, 0.0f);
+    terrainAllocated = true;
+}
+
+void GameMap::takeTerrain(TerrainFile &file, const ChannelFlags &flags)
+{
+    columns = unsigned(file.terrain.columns);
+    rows = unsigned(file.terrain.rows);
+    cellSize = file.terrain.cellSize;
+    terrain = std::move(file.cells);
+    terrainAllocated = true;
+    for (size_t i = 0; i < terrain.size(); i += kTerrainChannels) {
+        if (flags.noAsteroid)
+            terrain[i] = 0.0f;
+        if (flags.noGap)
+            terrain[i + 1] = 0.0f;
+        if (flags.noResource)
+            terrain[i + 2] = 0.0f;
+    }
+    fineGrid.header = file.fine;
+    coarseGrid.header = file.coarse;
+}
+
+void GameMap::addAsteroid(Asteroid s, bool cloudWithoutMist)
+{
+    s.durability = hooks.modelDurability ? hooks.modelDurability(s.model) : 99999.0f;
+    s.selected = false;
+    s.next = -1;
+    if (s.density == 0.0f) {
+        Asteroid fixed = s;
+        fixed.fixedIndex = int(asteroids.size()); // the fixed copy names its original
+        fixedAsteroids.push_back(fixed);
+    }
+    s.fixedIndex = int(fixedAsteroids.size()) - 1;
+
+    if (s.density > 0.0f && std::rand() % 100 < 10 && (cloudWithoutMist || !mistTypes.empty())) {
+        MistCloud cloud;
+        cloud.x = s.x;
+        cloud.y = s.y;
+        cloud.z = s.z;
+        if (mistTypes.empty()) {
+            cloud.type = -1;
+            cloud.angle = float(std::rand() % 360);
+            cloud.size = 20.0f;
+        } else {
+            cloud.type = std::rand() % int(mistTypes.size());
+            cloud.angle = float(std::rand() % 360);
+            const float radius = mistTypes[size_t(cloud.type)].radius;
+            const float *under = cellUnder(s.x, s.y);
+            cloud.size = float(randomBelow(radius)) + radius * (under ? under[0] : 0.0f);
+        }
+        const double u = (std::rand() % 256) / 256.0;
+        cloud.alpha = float(1.0 - u * u);
+        mistClouds.push_back(cloud);
+    }
+    asteroids.push_back(s);
+}
+
+void GameMap::chainGrids()
+{
+    chainAsteroidGrids(asteroids, fixedAsteroids, fineGrid, coarseGrid);
+}
+
+bool GameMap::saveTerrainFile(const QString &path, bool cutAsteroids, float densityFactor)
+{
+    const GridHeader grid{int(columns), int(rows), cellSize};
+    std::vector<Asteroid> kept;
+    if (cutAsteroids) {
+        for (const Asteroid &s : asteroids)
+            if (s.density <= densityFactor)
+                kept.push_back(s);
+    }
+    const QByteArray bytes = terrainFileBytes(grid, fineGrid.header, coarseGrid.header, terrain,
+                                              cutAsteroids ? kept : asteroids, wayPoints);
+    if (!writeFileAtomically(path, bytes))
+        return false;
+    logMessage(QStringLiteral("<font color=white>成功保存地图:") + path + QStringLiteral("</font>"));
+    return true;
+}
+
+void GameMap::clearAll()
+{
+    terrain.clear();
+    terrain.shrink_to_fit();
+    columns = rows = 0;
+    terrainAllocated = false;
+    fineGrid.clear();
+    coarseGrid.clear();
+    asteroids.clear();
+    halos.clear();
+    mistTypes.clear();
+    mistClouds.clear();
+    fixedAsteroids.clear();
+    asteroidModels.clear();
+    wayPoints.clear();
+    startPoints.clear();
+    skyPicture = QImage();
+    skyPicturePath.clear();
+    if (scriptHost)
+        scriptHost->close();
+    scriptHost.reset();
+}
+
+bool GameMap::release()
+{
+    if (!terrainAllocated)
+        return false;
+    if (hooks.releaseTextures)
+        hooks.releaseTextures();
+    clearAll();
+    logMessage(QStringLiteral("<font color=white>释放地图成功</font>"));
+    return true;
+}

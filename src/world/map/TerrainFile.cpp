@@ -1,0 +1,279 @@
+#include "world/map/TerrainFile.h"
+
+#include "editor/document/ModelStream.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr qint64 kAsteroidBytes = 8 * 4;
+constexpr qint64 kWayPointBytes = 4 * 4; // x, y, radius, neighbour count
+
+bool refuse(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+bool positiveFinite(float v)
+{
+    return std::isfinite(v) && v > 0.0f;
+}
+
+// n × cell / coarse, truncated, plus one; −1 when it does not fit an int.
+qint64 coarseCount(int n, float cell, float coarse)
+{
+    const double v = double(n) * double(cell) / double(coarse);
+    if (!(v >= 0.0) || v >= double(kMaxAsteroidGridCells))
+        return -1;
+    return qint64(v) + 1;
+}
+
+bool readGridHeader(ModelStreamReader &in, GridHeader &g)
+{
+    if (!in.has(12))
+        return false;
+    g.columns = in.int32();
+    g.rows = in.int32();
+    g.cellSize = in.float32();
+    return true;
+}
+
+void setCell(std::vector<float> &cells, qint64 index, float asteroid, float gap, float resource)
+{
+    float *c = &cells[size_t(index) * kTerrainChannels];
+    c[0] = asteroid;
+    c[1] = gap;
+    c[2] = resource;
+}
+
+bool readFloatCells(ModelStreamReader &in, qint32 version, qint64 total, std::vector<float> &cells)
+{
+    const qint64 bytesPerCell = version == 4093 ? 16 : 12;
+    if (total > in.remaining() / bytesPerCell)
+        return false;
+    for (qint64 i = 0; i < total; ++i) {
+        const float asteroid = in.float32();
+        const float gap = in.float32();
+        const float resource = version == 4093 ? in.float32() : 0.0f;
+        in.int32();
+        setCell(cells, i, asteroid, gap, resource);
+    }
+    return true;
+}
+
+bool readPackedCells(ModelStreamReader &in, qint64 total, std::vector<float> &cells)
+{
+    if (total > in.remaining() / 4)
+        return false;
+    for (qint64 i = 0; i < total; ++i) {
+        const quint32 v = quint32(in.int32());
+        setCell(cells, i, channelValue((v >> 16) & 0xff), channelValue((v >> 8) & 0xff), channelValue(v & 0xff));
+    }
+    return true;
+}
+
+bool readRunCells(ModelStreamReader &in, qint64 total, std::vector<float> &cells, QString *error)
+{
+    // The last cell is never stored; a run may not reach it.
+    const qint64 last = total - 1;
+    qint64 position = 0;
+    while (position < last) {
+        if (!in.has(4))
+            return refuse(error, QStringLiteral("the terrain runs end before the grid is filled"));
+        const quint32 v = quint32(in.int32());
+        const qint64 length = v & 0xff;
+        if (length == 0)
+            return refuse(error, QStringLiteral("a terrain run of length 0"));
+        if (position + length > last)
+            return refuse(error, QStringLiteral("a terrain run reaches beyond the grid"));
+        setCell(cells, position, channelValue(v >> 24), channelValue((v >> 16) & 0xff),
+                channelValue((v >> 8) & 0xff));
+        position += length;
+    }
+    return true;
+}
+
+bool readAsteroids(ModelStreamReader &in, std::vector<Asteroid> &out)
+{
+    if (!in.has(4))
+        return false;
+    const qint32 count = in.int32();
+    if (count < 0 || count > in.remaining() / kAsteroidBytes)
+        return false;
+    out.resize(size_t(count));
+    for (Asteroid &s : out) {
+        s.x = in.float32();
+        s.y = in.float32();
+        s.z = in.float32();
+        s.a = in.float32();
+        s.b = in.float32();
+        s.c = in.float32();
+        s.density = in.float32();
+        s.model = in.int32();
+    }
+    return true;
+}
+
+bool readWayPoints(ModelStreamReader &in, std::vector<WayPoint> &out, QString *error)
+{
+    if (!in.has(4))
+        return refuse(error, QStringLiteral("the way-point count is missing"));
+    const qint32 count = in.int32();
+    if (count < 0 || count > in.remaining() / kWayPointBytes)
+        return refuse(error, QStringLiteral("the way-point count reaches beyond the file"));
+    out.resize(size_t(count));
+    for (WayPoint &w : out) {
+        if (!in.has(kWayPointBytes))
+            return refuse(error, QStringLiteral("a way-point reaches beyond the file"));
+        w.x = in.float32();
+        w.y = in.float32();
+        w.radius = in.float32();
+        const qint32 k = in.int32();
+        if (k < 0 || k > in.remaining() / 4)
+            return refuse(error, QStringLiteral("a neighbour count reaches beyond the file"));
+        w.neighbours.resize(size_t(k));
+        for (int &n : w.neighbours) {
+            n = in.int32();
+            if (n < 0 || n >= count)
+                return refuse(error, QStringLiteral("a way-point names a missing neighbour"));
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+float channelValue(quint32 byte)
+{
+    return float(byte / 255.0);
+}
+
+quint8 channelByte(float value)
+{
+    // NaN and anything below zero store as 0; values above 1 as 255.
+    if (!(value > 0.0f))
+        return 0;
+    if (value >= 1.0f)
+        return 255;
+    return quint8(double(value) * 255.0);
+}
+
+bool coarseGridFor(const GridHeader &terrain, GridHeader &coarse)
+{
+    if (!positiveFinite(terrain.cellSize) || !positiveFinite(coarse.cellSize))
+        return false;
+    const qint64 columns = coarseCount(terrain.columns, terrain.cellSize, coarse.cellSize);
+    const qint64 rows = coarseCount(terrain.rows, terrain.cellSize, coarse.cellSize);
+    if (columns < 0 || rows < 0 || columns * rows > kMaxAsteroidGridCells)
+        return false;
+    coarse.columns = int(columns);
+    coarse.rows = int(rows);
+    return true;
+}
+
+bool readTerrainFile(const QByteArray &bytes, TerrainFile &out, QString *error)
+{
+    out = TerrainFile();
+    ModelStreamReader in(bytes.constData(), bytes.size());
+    if (!in.has(4))
+        return refuse(error, QStringLiteral("the file is too short for a terrain file"));
+    out.version = in.int32();
+    // Unknown newer magics read as the current layout, older ones as the oldest.
+    const qint32 layout = qBound(kTerrainVersionOldest - 1, out.version, kTerrainVersionCurrent);
+    const bool withAdditions = layout >= kTerrainVersionOldest;
+
+    if (!readGridHeader(in, out.terrain) || !readGridHeader(in, out.fine)
+        || (withAdditions && !readGridHeader(in, out.coarse)))
+        return refuse(error, QStringLiteral("the grid headers are incomplete"));
+    if (layout < kTerrainVersionCurrent) {
+        if (!in.has(8))
+            return refuse(error, QStringLiteral("the grid headers are incomplete"));
+        in.int32();
+        in.int32();
+    }
+
+    const GridHeader &t = out.terrain;
+    if (t.columns < 0 || t.rows < 0 || qint64(t.columns) * t.rows > kMaxTerrainCells)
+        return refuse(error, QStringLiteral("the terrain grid of %1 × %2 cells cannot be read").arg(t.columns).arg(t.rows));
+    if (!positiveFinite(t.cellSize))
+        return refuse(error, QStringLiteral("the terrain cell size is not a positive number"));
+    if (out.fine.columns < 0 || out.fine.rows < 0 || !positiveFinite(out.fine.cellSize)
+        || qint64(out.fine.columns) * out.fine.rows > kMaxAsteroidGridCells)
+        return refuse(error, QStringLiteral("the fine asteroid grid cannot exist"));
+    if (!withAdditions)
+        out.coarse = GridHeader{0, 0, kCoarseCellSize};
+    if (!coarseGridFor(t, out.coarse))
+        return refuse(error, QStringLiteral("the coarse asteroid grid cannot exist"));
+
+    const qint64 total = qint64(t.columns) * t.rows;
+    // Every layout needs at least this much of the file for the cells it claims, so the
+    // check comes before the grid is allocated.
+    const qint64 least = layout >= 4095 ? (total > 1 ? (total - 2) / 255 + 1 : 0) * 4 : total * 4;
+    if (least > in.remaining())
+        return refuse(error, QStringLiteral("the terrain grid reaches beyond the file"));
+    out.cells.assign(size_t(total) * kTerrainChannels, 0.0f);
+
+    if (layout >= 4095) {
+        if (!readRunCells(in, total, out.cells, error))
+            return false;
+    } else if (layout == 4094) {
+        if (!readPackedCells(in, total, out.cells))
+            return refuse(error, QStringLiteral("the terrain grid reaches beyond the file"));
+    } else if (!readFloatCells(in, layout, total, out.cells)) {
+        return refuse(error, QStringLiteral("the terrain grid reaches beyond the file"));
+    }
+
+    if (!readAsteroids(in, out.asteroids))
+        return refuse(error, QStringLiteral("the asteroid list reaches beyond the file"));
+    if (withAdditions && !readWayPoints(in, out.wayPoints, error))
+        return false;
+    return true;
+}
+
+QByteArray terrainFileBytes(const GridHeader &terrain, const GridHeader &fine, const GridHeader &coarse,
+                            const std::vector<float> &cells, const std::vector<Asteroid> &asteroids,
+                            const std::vector<WayPoint> &wayPoints)
+{
+    ModelStreamWriter out(qsizetype(64 + asteroids.size() * kAsteroidBytes + cells.size() / 2));
+    out.int32(kTerrainVersionCurrent);
+    for (const GridHeader *g : {&terrain, &fine, &coarse}) {
+        out.int32(g->columns);
+        out.int32(g->rows);
+        out.float32(g->cellSize);
+    }
+
+    const qint64 total = qint64(cells.size() / kTerrainChannels);
+    const qint64 last = total - 1;
+    auto empty = [&](qint64 i) {
+        const float *c = &cells[size_t(i) * kTerrainChannels];
+        return c[0] == 0.0f && c[1] == 0.0f && c[2] == 0.0f;
+    };
+    for (qint64 position = 0; position < last;) {
+        qint64 length = 1;
+        while (length < 255 && position + length < last && empty(position + length))
+            ++length;
+        const float *c = &cells[size_t(position) * kTerrainChannels];
+        out.int32(qint32(quint32(channelByte(c[0])) << 24 | quint32(channelByte(c[1])) << 16
+                         | quint32(channelByte(c[2])) << 8 | quint32(length)));
+        position += length;
+    }
+
+    out.int32(qint32(asteroids.size()));
+    for (const Asteroid &s : asteroids) {
+        for (float f : {s.x, s.y, s.z, s.a, s.b, s.c, s.density})
+            out.float32(f);
+        out.int32(s.model);
+    }
+    out.int32(qint32(wayPoints.size()));
+    for (const WayPoint &w : wayPoints) {
+        out.float32(w.x);
+        out.float32(w.y);
+        out.float32(w.radius);
+        out.int32(qint32(w.neighbours.size()));
+        for (int n : w.neighbours)
+            out.int32(n);
+    }
+    return out.bytes();
+}

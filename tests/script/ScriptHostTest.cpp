@@ -1,0 +1,107 @@
+// Loading and closing map and skill scripts, inside the sandbox that mods' scripts get.
+#include "script/ScriptHost.h"
+#include "support/RecordingLog.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <lua.h>
+}
+
+namespace {
+
+struct ScriptFixture {
+    QTemporaryDir dir;
+    RecordingLog log;
+    ScriptHost host{log};
+
+    QString script(const QByteArray &text)
+    {
+        const QString path = dir.filePath(QStringLiteral("s%1.lua").arg(++count));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return path;
+    }
+    // A global of the loaded state as text ("nil" when absent).
+    QString global(const char *name)
+    {
+        lua_State *L = host.state->state();
+        lua_getglobal(L, name);
+        const QString out = lua_isnil(L, -1) ? QStringLiteral("nil") : QString::fromUtf8(lua_tostring(L, -1));
+        lua_pop(L, 1);
+        return out;
+    }
+    int count = 0;
+};
+
+TEST(ScriptHost, RunsTheTopLevelChunkOnceAndCloses)
+{
+    ScriptFixture f;
+    const QString path = f.script("#!/usr/bin/lua\ncount = (count or 0) + 1\nname = string.upper('ab') .. math.floor(2.5)\n"
+                                  "clock = type(os.time()) .. type(os.clock()) .. type(os.date('%Y'))\n");
+    f.host.failed = true;
+    ASSERT_TRUE(f.host.load(path)) << f.host.lastError.toStdString();
+    EXPECT_FALSE(f.host.failed);
+    EXPECT_EQ(f.global("count"), "1");
+    EXPECT_EQ(f.global("name"), "AB2");
+    EXPECT_EQ(f.global("clock"), "numbernumberstring");
+
+    EXPECT_FALSE(f.host.load(path)); // refused while a state exists
+    EXPECT_EQ(f.global("count"), "1");
+
+    f.host.textures = {3, 4};
+    f.host.close();
+    EXPECT_FALSE(f.host.hasState());
+    EXPECT_TRUE(f.host.textures.empty());
+    ASSERT_TRUE(f.host.load(path));
+    EXPECT_EQ(f.global("count"), "1"); // a fresh state
+}
+
+TEST(ScriptHost, FailedLoadsLeaveNoState)
+{
+    const struct {
+        const char *what;
+        QByteArray text;
+        const char *error;
+    } cases[] = {
+        {"syntax error", "function (", "'<name>' expected"},
+        {"run-time error", "error('boom')", "boom"},
+        {"precompiled chunk", "\x1bLuaQ\x00\x01\x04\x08", "precompiled"},
+        {"endless loop", "while true do end", "instruction budget exhausted"},
+        {"budget caught by pcall", "while true do pcall(function() while true do end end) end",
+         "instruction budget exhausted"},
+        {"memory hog", "local s, t = string.rep('x', 2 ^ 20), {} for i = 1, 100 do t[i] = s .. i end",
+         "not enough memory"},
+    };
+    for (const auto &c : cases) {
+        ScriptFixture f;
+        EXPECT_FALSE(f.host.load(f.script(c.text))) << c.what;
+        EXPECT_FALSE(f.host.hasState()) << c.what;
+        EXPECT_TRUE(f.host.lastError.contains(QLatin1String(c.error))) << c.what << ": " << f.host.lastError.toStdString();
+    }
+    ScriptFixture f;
+    EXPECT_FALSE(f.host.load(f.dir.filePath("missing.lua")));
+}
+
+TEST(ScriptHost, OnlyTheHarmlessLibrariesAreThere)
+{
+    ScriptFixture f;
+    ASSERT_TRUE(f.host.load(f.script(R"(
+        local names = {'io', 'debug', 'package', 'require', 'module', 'dofile', 'loadfile', 'load', 'loadstring',
+                       'coroutine'}
+        present = ''
+        for _, n in ipairs(names) do if _G[n] ~= nil then present = present .. n .. ' ' end end
+        for _, n in ipairs({'execute', 'remove', 'rename', 'exit', 'getenv', 'tmpname'}) do
+            if os[n] ~= nil then present = present .. 'os.' .. n .. ' ' end
+        end
+        libraries = type(string.format) .. type(table.insert) .. type(math.sin) .. type(pcall)
+    )")));
+    EXPECT_EQ(f.global("present"), "");
+    EXPECT_EQ(f.global("libraries"), "functionfunctionfunctionfunction");
+}
+
+} // namespace
