@@ -285,13 +285,5 @@ void COvGraphic::paintGL()
         glEnable(GL_MULTISAMPLE);
     else
         glDisable(GL_MULTISAMPLE);
-    const bool glow = glowActive();
-    if (glow)
-        bindGlowScene();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    applyCamera();
-    if (glow) {
-        composeGlow(0.0f);
-        applyCamera();
-    }
+    drawScene();
 }

@@ -6,14 +6,17 @@
 #include "engine/GameWindow.h"
 #include "math/CVec3.h"
 #include "render/FrameClock.h"
+#include "render/RenderQueue.h"
 
 #include <QOpenGLWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class COvModel;
+class GameMap;
 class EngineLink;
 class InterfaceManager;
 class KeyboardManager;
@@ -69,6 +72,18 @@ public:
     // The shader switch of the configuration menu.
     bool shaderSwitchOn() const;
 
+    // The scene's queues, refilled by the last game tick of every frame.
+    bool queueModel(int model, int motion, int frame, float x, float y, float z, float rotZ, float rotX, float rotY,
+                    float scale);
+    bool queueMountedModel(int model, int motion, int frame, float x, float y, float z,
+                           const std::array<float, 12> &parameters);
+    bool queueMarker(float x, float y, float z, float size, int relation, int kind, bool flag, int unit);
+    // Turns the pictures of a loaded map into textures: the sky (kept in memory as well for
+    // the fog colours), halos and mist types.
+    void loadMapPictures(GameMap &map);
+    // The mist strength under the camera centre of the last frame.
+    float mistStrength = 0.0f;
+
     // Model table.
     bool readModelList(bool namesOnly);
     // The model of a slot, or the substitute when the slot is empty or out of range.
@@ -108,6 +123,20 @@ public:
     bool dynamicTextureBound = false;
     std::array<unsigned, kEffectTextures> effectTextures{};
 
+    FrameQueue<RenderItem, 2048> renderQueue;
+    FrameQueue<Marker, 2048> markerQueue;
+    int viewport[4] = {0, 0, 0, 0};
+    unsigned skyTexture = 0;
+    QImage skyImage;
+    int frameTimeDivisor = 7;
+    float effectTime = 0.0f;
+    CVec3 lastEye;
+    // Drawing that later parts of the game own: graphic effects, the map editor's overlays
+    // and the interface. Each runs at its place in the frame when set.
+    std::function<void()> drawEffects;
+    std::function<void()> drawEditorOverlays;
+    std::function<void()> drawInterface;
+
 protected:
     void timerEvent(QTimerEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -122,6 +151,36 @@ protected:
     void paintGL() override;
 
 private:
+    struct SceneFlags {
+        bool glow = false;
+        bool shaders = false;
+        bool asteroidOutlines = false;
+        bool unitOutlines = false;
+        bool paused = false;
+        bool editing = false;
+    };
+    void drawScene();
+    SceneFlags sceneFlags() const;
+    void drawSky();
+    void placeLight(const GameMap *map);
+    void lookUpMist(const GameMap *map, bool glow);
+    void drawAsteroids(const GameMap &map, const SceneFlags &flags);
+    void drawRenderQueue(const SceneFlags &flags);
+    void drawDust(const GameMap *map);
+    void drawMarkers(const GameMap *map);
+    void drawSunSprites(const GameMap &map);
+    void drawMistClouds(const GameMap &map);
+    // The culling of asteroids and queued models: the point, or the point moved towards the
+    // eye by `size`, inside the viewport; otherwise drawn only when the two lie on opposite
+    // sides of the window.
+    bool cullVisible(const CVec3 &point, float size) const;
+    bool projectScene(const CVec3 &point, double *wx, double *wy, double *wz) const;
+    void bindModelProgram(COvModel *model, unsigned *lastProgram, COvModel **lastModel, bool shaders);
+    void setFogColour(const CVec3 &point);
+    double sceneModelView[16] = {};
+    double sceneProjection[16] = {};
+    unsigned runtimeClock = 0;
+
     void setBaseState();
     void createGlowBuffers();
     void releaseGl();

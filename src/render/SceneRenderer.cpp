@@ -1,0 +1,672 @@
+// One frame of the scene: sky, fog, light, asteroids, queued models, dust, markers, sun
+// sprites, mist clouds, the glow and the interface, in that order.
+#include "render/COvGraphic.h"
+
+#include "engine/EngineLink.h"
+#include "math/Angles.h"
+#include "render/COvModel.h"
+#include "render/SkySampling.h"
+#include "render/TextureLoader.h"
+#include "ui/InterfaceManager.h"
+#include "world/GameWorld.h"
+#include "world/map/GameMap.h"
+
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+const GLfloat kDefaultFog[4] = {0.1f, 0.0f, 0.5f, 1.0f};
+
+bool widgetChecked(const GameWorld *world, const char *name)
+{
+    if (!world || !world->configmenu)
+        return false;
+    const Widget *w = world->configmenu->findWidget(QLatin1String(name));
+    return w && w->checked;
+}
+
+float widgetValue(const GameWorld *world, const char *name)
+{
+    if (!world || !world->configmenu)
+        return 0.0f;
+    const Widget *w = world->configmenu->findWidget(QLatin1String(name));
+    return w ? w->value : 0.0f;
+}
+
+void markerColour(int relation, bool flag, float alpha)
+{
+    switch (relation) {
+    case 0: glColor4f(0.0f, 0.5f, 1.0f, alpha); break;
+    case 1: glColor4f(0.0f, 1.0f, 0.0f, alpha); break;
+    case 3: glColor4f(1.0f, 1.0f, 1.0f, alpha); break;
+    default:
+        if (flag)
+            glColor4f(1.0f, 0.5f, 0.0f, alpha);
+        else
+            glColor4f(1.0f, 0.0f, 0.0f, alpha);
+    }
+}
+
+// A textured quad around `centre` spanned by the half-axes r and u.
+void drawBillboard(const CVec3 &centre, const CVec3 &r, const CVec3 &u)
+{
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    glBegin(GL_QUADS);
+    for (const auto &c : corners) {
+        glTexCoord2f((c[0] + 1) / 2, (c[1] + 1) / 2);
+        glVertex3f(centre.x + c[0] * r.x + c[1] * u.x, centre.y + c[0] * r.y + c[1] * u.y,
+                   centre.z + c[0] * r.z + c[1] * u.z);
+    }
+    glEnd();
+}
+
+CVec3 direction(float yawDegrees, float pitchDegrees)
+{
+    const double y = degreesToRadians(yawDegrees), p = degreesToRadians(pitchDegrees);
+    return {float(std::cos(p) * std::cos(y)), float(std::cos(p) * std::sin(y)), float(std::sin(p))};
+}
+
+} // namespace
+
+bool COvGraphic::queueModel(int model, int motion, int frame, float x, float y, float z, float rotZ, float rotX,
+                            float rotY, float scale)
+{
+    if (model < 0)
+        return false;
+    RenderItem *item = renderQueue.append();
+    if (!item)
+        return false;
+    item->model = model;
+    item->motion = motion;
+    item->frame = frame;
+    item->x = x;
+    item->y = y;
+    item->z = z;
+    item->parameters = {rotZ, rotX, rotY, scale};
+    return true;
+}
+
+bool COvGraphic::queueMountedModel(int model, int motion, int frame, float x, float y, float z,
+                                   const std::array<float, 12> &parameters)
+{
+    if (model < 0)
+        return false;
+    RenderItem *item = renderQueue.append();
+    if (!item)
+        return false;
+    item->model = model;
+    item->mounted = true;
+    item->motion = motion;
+    item->frame = frame;
+    item->x = x;
+    item->y = y;
+    item->z = z;
+    item->parameters = parameters;
+    return true;
+}
+
+bool COvGraphic::queueMarker(float x, float y, float z, float size, int relation, int kind, bool flag, int unit)
+{
+    Marker *marker = markerQueue.append();
+    if (!marker)
+        return false;
+    *marker = Marker{size, x, y, z, relation, kind, flag, unit};
+    return true;
+}
+
+void COvGraphic::loadMapPictures(GameMap &map)
+{
+    makeCurrent();
+    if (skyTexture)
+        glDeleteTextures(1, &skyTexture);
+    skyTexture = 0;
+    skyImage = map.skyPicture.convertToFormat(QImage::Format_RGB32);
+    if (!map.skyPicture.isNull())
+        skyTexture = createTexture(map.skyPicture);
+    for (Halo &halo : map.halos)
+        if (!halo.texture && !halo.picture.isNull())
+            halo.texture = createTexture(halo.picture);
+    for (MistType &mist : map.mistTypes)
+        if (!mist.texture && !mist.picture.isNull())
+            mist.texture = createTexture(mist.picture);
+}
+
+COvGraphic::SceneFlags COvGraphic::sceneFlags() const
+{
+    const GameWorld *world = const_cast<EngineLink &>(engine).world();
+    SceneFlags flags;
+    flags.editing = world && world->editorActive;
+    flags.glow = glowActive();
+    flags.shaders = widgetChecked(world, "shader") && !flags.editing && shadersSupported;
+    flags.asteroidOutlines = widgetChecked(world, "modelframe") && !flags.editing;
+    flags.unitOutlines = widgetChecked(world, "unitframe") && !flags.editing;
+    flags.paused = world && world->state == GameWorld::Paused;
+    return flags;
+}
+
+bool COvGraphic::projectScene(const CVec3 &point, double *wx, double *wy, double *wz) const
+{
+    return gluProject(point.x, point.y, point.z, sceneModelView, sceneProjection, viewport, wx, wy, wz) == GL_TRUE;
+}
+
+bool COvGraphic::cullVisible(const CVec3 &point, float size) const
+{
+    const auto inside = [&](double x, double y, double z) {
+        return x > viewport[0] && x < viewport[0] + viewport[2] && y > viewport[1] && y < viewport[1] + viewport[3]
+               && z < 1.0;
+    };
+    double px, py, pz;
+    if (!projectScene(point, &px, &py, &pz))
+        return false;
+    if (inside(px, py, pz))
+        return true;
+    CVec3 towardsEye = eye.minus(point);
+    towardsEye.setLength(size);
+    double qx, qy, qz;
+    if (!projectScene(point.plus(towardsEye), &qx, &qy, &qz))
+        return false;
+    if (inside(qx, qy, qz))
+        return true;
+    // Neither lies inside: still drawn when the object spans the window, the two points
+    // falling on opposite sides of it.
+    const double cx = viewport[0] + viewport[2] / 2.0, cy = viewport[1] + viewport[3] / 2.0;
+    const bool oppositeX = (px - cx) * (qx - cx) < 0.0;
+    const bool oppositeY = (py - cy) * (qy - cy) < 0.0;
+    return oppositeX || oppositeY;
+}
+
+void COvGraphic::setFogColour(const CVec3 &point)
+{
+    const SkyColour c = sampleSky(skyImage, eye, point);
+    const GLfloat fog[4] = {c.r, c.g, c.b, c.a};
+    glFogfv(GL_FOG_COLOR, fog);
+}
+
+void COvGraphic::bindModelProgram(COvModel *model, unsigned *lastProgram, COvModel **lastModel, bool shaders)
+{
+    if (!shaders)
+        return;
+    const unsigned program = model->shaderProgram;
+    if (program == *lastProgram && model == *lastModel)
+        return;
+    *lastProgram = program;
+    *lastModel = model;
+    glUseProgramObjectARB(GLhandleARB(program));
+    if (!program)
+        return;
+    if (sceneLoaded)
+        glUniform1iARB(glGetUniformLocationARB(GLhandleARB(program), "envtexture"), 2);
+    glUniform1iARB(glGetUniformLocationARB(GLhandleARB(program), "runtime"), GLint(runtimeClock));
+    model->bindExtraTextures(program);
+}
+
+void COvGraphic::drawScene()
+{
+    GameWorld *world = engine.world();
+    const GameMap *map = world ? world->map.get() : nullptr;
+    const SceneFlags flags = sceneFlags();
+
+    // 1. The effects' clock slows down and recovers gradually with slow motion.
+    if (world && world->slowMotion)
+        frameTimeDivisor = std::min(frameTimeDivisor + 1, 28);
+    else
+        frameTimeDivisor = std::max(frameTimeDivisor - 1, 7);
+    effectTime = float(clock.frameMilliseconds) / float(frameTimeDivisor);
+
+    // 2. The glow draws the scene into its largest buffer.
+    if (flags.glow) {
+        bindGlowScene();
+        glPolygonMode(GL_BACK, GL_LINE);
+    }
+    // 3. Programs are released before every frame.
+    if (shadersSupported)
+        glUseProgramObjectARB(0);
+
+    // 4. Far plane.
+    const float k = (widgetValue(world, "sightrange") + 30.0f) / 30.0f;
+    farPlane = std::min(cameraDistance + 200.0f * k, 400.0f * k);
+
+    // 5. Fog and the frame's base state.
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogf(GL_FOG_DENSITY, 1.0f);
+    glHint(GL_FOG_HINT, GL_DONT_CARE);
+    glFogfv(GL_FOG_COLOR, kDefaultFog);
+    glFogf(GL_FOG_START, 0.6f * farPlane);
+    glFogf(GL_FOG_END, farPlane);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    applyCamera();
+    glEnable(GL_TEXTURE_2D);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetDoublev(GL_MODELVIEW_MATRIX, sceneModelView);
+    glGetDoublev(GL_PROJECTION_MATRIX, sceneProjection);
+    if (shadersSupported)
+        glActiveTextureARB(GL_TEXTURE0_ARB);
+    glDisable(GL_FOG);
+
+    // 6. Sky.
+    if (sceneLoaded)
+        drawSky();
+    // 7. The programs' clock.
+    runtimeClock = unsigned(clock.lastSecond * 1000 + clock.lastMillisecond) % 65536u;
+    // 8. Light.
+    placeLight(map);
+    // 9. Environment texture, fog and the mist under the camera.
+    if (sceneLoaded) {
+        if (shadersSupported) {
+            glActiveTextureARB(GL_TEXTURE0_ARB + 2);
+            glBindTexture(GL_TEXTURE_2D, skyTexture);
+            glActiveTextureARB(GL_TEXTURE0_ARB);
+        }
+        glEnable(GL_FOG);
+        lookUpMist(map, flags.glow);
+    }
+    // 10. The map editor's overlays.
+    if (flags.editing && drawEditorOverlays)
+        drawEditorOverlays();
+    // 11. Asteroids.
+    if (map)
+        drawAsteroids(*map, flags);
+    glDisable(GL_FOG);
+    // 12–14. Queued models.
+    drawRenderQueue(flags);
+    // 15. Space dust.
+    if (sceneLoaded && widgetChecked(world, "mist"))
+        drawDust(map);
+    // 16. Markers.
+    drawMarkers(map);
+    if (!flags.paused)
+        markerQueue.clear();
+    // 17. Graphic effects.
+    if (drawEffects)
+        drawEffects();
+    // 18. Sun sprites.
+    if (map)
+        drawSunSprites(*map);
+    // 19. Mist clouds.
+    if (map && widgetChecked(world, "mist"))
+        drawMistClouds(*map);
+    // 20.
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (shadersSupported)
+        glUseProgramObjectARB(0);
+    // 21. Glow.
+    if (flags.glow) {
+        composeGlow(mistStrength);
+        applyCamera();
+    }
+    // 22. Interface.
+    glDisable(GL_FOG);
+    if (drawInterface)
+        drawInterface();
+}
+
+void COvGraphic::drawSky()
+{
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    const CVec3 forward = center.minus(eye);
+    gluLookAt(0, 0, 0, forward.x, forward.y, forward.z, up.x, up.y, up.z);
+    glBindTexture(GL_TEXTURE_2D, skyTexture);
+    glColor4f(1, 1, 1, 1);
+    if (skyQuadric)
+        gluSphere(skyQuadric, 100.0, 75, 75);
+    glPopMatrix();
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+}
+
+void COvGraphic::placeLight(const GameMap *map)
+{
+    CVec3 position = center.plus(CVec3(100, 100, 100));
+    if (map && !map->halos.empty())
+        position = center.plus(direction(map->halos.front().a, map->halos.front().b).scaled(farPlane));
+    const GLfloat light[4] = {position.x, position.y, position.z, 1.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, light);
+}
+
+void COvGraphic::lookUpMist(const GameMap *map, bool glow)
+{
+    mistStrength = 0.0f;
+    const bool hasGrid = map && map->terrain.size() >= size_t(map->columns) * map->rows * 3;
+    if (hasGrid && map->cellSize > 0.0f && center.x >= 0.0f && center.y >= 0.0f) {
+        const unsigned column = unsigned(std::trunc(center.x / map->cellSize));
+        const unsigned row = unsigned(std::trunc(center.y / map->cellSize));
+        if (column < map->columns && row < map->rows) {
+            const float gap = map->cell(column, row)[1];
+            if (gap > 0.0f)
+                mistStrength = gap;
+        }
+    }
+    Panel *overlay = interface ? interface->findPanel(QStringLiteral("gapmask")) : nullptr;
+    if (!overlay)
+        return;
+    if (!glow && mistStrength > 0.0f) {
+        overlay->width = interface->screenWidth;
+        overlay->height = interface->screenHeight;
+        overlay->background.texw = interface->screenWidth;
+        overlay->background.texh = interface->screenHeight;
+        overlay->background.colour.a = mistStrength;
+        overlay->visible = true;
+    } else {
+        overlay->visible = false;
+    }
+}
+
+void COvGraphic::drawAsteroids(const GameMap &map, const SceneFlags &flags)
+{
+    const AsteroidGrid &grid = map.coarseGrid;
+    if (grid.header.cellSize <= 0.0f || grid.header.columns <= 0 || grid.header.rows <= 0)
+        return;
+    const float left = eye.x - farPlane, right = eye.x + farPlane;
+    const float bottom = eye.y - farPlane, top = eye.y + farPlane;
+    const int c0 = std::max(0, int(std::floor(left / grid.header.cellSize)));
+    const int c1 = std::min(grid.header.columns - 1, int(std::floor(right / grid.header.cellSize)));
+    const int r0 = std::max(0, int(std::floor(bottom / grid.header.cellSize)));
+    const int r1 = std::min(grid.header.rows - 1, int(std::floor(top / grid.header.cellSize)));
+    unsigned lastProgram = ~0u;
+    COvModel *lastModel = nullptr;
+    for (int c = c0; c <= c1; ++c) {
+        for (int r = r0; r <= r1; ++r) {
+            int guard = int(map.asteroids.size());
+            for (int i = grid.head[size_t(c) * grid.header.rows + r]; i >= 0 && i < int(map.asteroids.size()) && guard-- > 0;
+                 i = map.asteroids[i].next) {
+                const Asteroid &a = map.asteroids[i];
+                if (asteroidDensity < a.density || a.durability <= 0.0f)
+                    continue;
+                if (!(a.x > left && a.x < right && a.y > bottom && a.y < top))
+                    continue;
+                COvModel *m = model(a.model);
+                if (!m)
+                    continue;
+                const CVec3 position(a.x, a.y, a.z);
+                if (!cullVisible(position, m->sizeHint))
+                    continue;
+                setFogColour(position);
+                bindModelProgram(m, &lastProgram, &lastModel, flags.shaders);
+                m->draw(0, 0, a.x, a.y, a.z, a.a, a.b, a.c, 1.0f, true, true);
+                if (flags.asteroidOutlines) {
+                    glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
+                    glDisable(GL_TEXTURE_2D);
+                    glDisable(GL_LIGHTING);
+                    glCullFace(GL_FRONT);
+                    glLineWidth(2.0f);
+                    glColor4f(0, 0, 0, 1);
+                    m->draw(0, 0, a.x, a.y, a.z, a.a, a.b, a.c, 1.0f, true, true);
+                    glPopAttrib();
+                    glCullFace(GL_BACK);
+                }
+            }
+        }
+    }
+    if (flags.shaders)
+        glUseProgramObjectARB(0);
+}
+
+void COvGraphic::drawRenderQueue(const SceneFlags &flags)
+{
+    glFogfv(GL_FOG_COLOR, kDefaultFog);
+    unsigned lastProgram = ~0u;
+    COvModel *lastModel = nullptr;
+    auto drawItem = [&](const RenderItem &item, bool opaque, bool translucent) {
+        COvModel *m = model(item.model);
+        const auto &p = item.parameters;
+        if (item.mounted)
+            m->drawMounted(item.motion, item.frame, item.x, item.y, item.z, p[0], p[1], p[2], p[3], p[4], p[5], p[6],
+                           p[7], p[8], opaque, translucent);
+        else
+            m->draw(item.motion, item.frame, item.x, item.y, item.z, p[0], p[1], p[2], p[3], opaque, translucent);
+    };
+    for (int i = 0; i < renderQueue.count; ++i) {
+        RenderItem &item = renderQueue.items[i];
+        COvModel *m = model(item.model);
+        item.visible = m && cullVisible(CVec3(item.x, item.y, item.z), m->sizeHint);
+        if (!item.visible)
+            continue;
+        bindModelProgram(m, &lastProgram, &lastModel, flags.shaders);
+        drawItem(item, true, false);
+    }
+    if (flags.unitOutlines) {
+        glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_CURRENT_BIT);
+        if (flags.shaders)
+            glUseProgramObjectARB(0);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_LIGHTING);
+        glCullFace(GL_FRONT);
+        glColor4f(0, 0, 0, 1);
+        for (int i = 0; i < renderQueue.count; ++i)
+            if (renderQueue.items[i].visible)
+                drawItem(renderQueue.items[i], true, false);
+        glPopAttrib();
+        glCullFace(GL_BACK);
+        lastProgram = ~0u;
+    }
+    for (int i = 0; i < renderQueue.count; ++i) {
+        const RenderItem &item = renderQueue.items[i];
+        if (!item.visible)
+            continue;
+        bindModelProgram(model(item.model), &lastProgram, &lastModel, flags.shaders);
+        drawItem(item, false, true);
+    }
+    if (flags.shaders)
+        glUseProgramObjectARB(0);
+    if (!flags.paused)
+        renderQueue.clear();
+    glBlendFunc(GL_SRC_ALPHA, GL_DST_ALPHA);
+}
+
+void COvGraphic::drawDust(const GameMap *)
+{
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_POINT_BIT | GL_COLOR_BUFFER_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_FOG);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    CVec3 motion = eye.minus(lastEye);
+    if (motion.length() > 1.0f)
+        motion.setLength(1.0f);
+    lastEye = eye;
+    const bool moving = motion.x != 0.0f || motion.y != 0.0f || motion.z != 0.0f;
+    glLineWidth(1.0f);
+    glPointSize(1.0f);
+    for (CVec3 &p : starPoints) {
+        // Keep the dust around the eye: whole multiples of 1600 in x and y.
+        p.x += 1600.0f * std::round((eye.x - p.x) / 1600.0f);
+        p.y += 1600.0f * std::round((eye.y - p.y) / 1600.0f);
+        setFogColour(p);
+        if (moving) {
+            glBegin(GL_LINES);
+            glColor4f(1, 1, 1, 0.75f);
+            glVertex3f(p.x, p.y, p.z);
+            glColor4f(1, 1, 1, 0.0f);
+            glVertex3f(p.x + motion.x, p.y + motion.y, p.z + motion.z);
+            glEnd();
+        } else {
+            glBegin(GL_POINTS);
+            glColor4f(1, 1, 1, 0.3f);
+            glVertex3f(p.x, p.y, p.z);
+            glEnd();
+        }
+    }
+    glPopAttrib();
+    glFogfv(GL_FOG_COLOR, kDefaultFog);
+}
+
+void COvGraphic::drawMarkers(const GameMap *map)
+{
+    if (markerQueue.count == 0)
+        return;
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_DEPTH_TEST);
+    // The view direction's right and up, for rings in the screen plane.
+    const CVec3 forward = center.minus(eye).normalized();
+    CVec3 right = forward.cross(up).normalized();
+    CVec3 screenUp = right.cross(forward).normalized();
+    for (int i = 0; i < markerQueue.count; ++i) {
+        const Marker &m = markerQueue.items[i];
+        const CVec3 p(m.x, m.y, m.z);
+        switch (m.kind) {
+        case 3: {
+            // Without a unit: a stippled ring of 16 corners.
+            glLineWidth(4.0f);
+            markerColour(m.relation, m.flag, 1.0f);
+            if (m.unit < 0) {
+                glEnable(GL_LINE_STIPPLE);
+                glLineStipple(1, 0x00FF);
+            }
+            const int corners = 16;
+            glBegin(GL_LINE_LOOP);
+            for (int k = 0; k < corners; ++k) {
+                const double t = 2.0 * kGamePi * k / corners;
+                glVertex3f(p.x + m.size * float(std::cos(t)), p.y + m.size * float(std::sin(t)), p.z);
+            }
+            glEnd();
+            glDisable(GL_LINE_STIPPLE);
+            break;
+        }
+        case 4: {
+            glLineWidth(1.0f);
+            markerColour(m.relation, m.flag, 1.0f);
+            glBegin(GL_LINE_LOOP);
+            for (int k = 0; k < 32; ++k) {
+                const double t = 2.0 * kGamePi * k / 32;
+                const CVec3 q = p.plus(right.scaled(m.size * float(std::cos(t)))).plus(screenUp.scaled(m.size * float(std::sin(t))));
+                glVertex3f(q.x, q.y, q.z);
+            }
+            glEnd();
+            break;
+        }
+        case 5: {
+            // Without a unit: the footprint square coloured from the terrain under it.
+            float colour[3] = {0.25f, 0.25f, 0.25f};
+            if (map && map->terrain.size() >= size_t(map->columns) * map->rows * 3) {
+                if (const float *cell = map->cellUnder(p.x, p.y)) {
+                    for (int c = 0; c < 3; ++c)
+                        colour[c] = cell[c] + 0.25f;
+                }
+            }
+            glColor4f(colour[0], colour[1], colour[2], 1.0f);
+            if (!m.flag) {
+                glEnable(GL_LINE_STIPPLE);
+                glLineStipple(1, 0x00FF);
+            }
+            const float h = 0.7f * m.size / 2.0f;
+            glBegin(GL_LINE_LOOP);
+            glVertex3f(p.x - h, p.y - h, p.z);
+            glVertex3f(p.x + h, p.y - h, p.z);
+            glVertex3f(p.x + h, p.y + h, p.z);
+            glVertex3f(p.x - h, p.y + h, p.z);
+            glEnd();
+            glDisable(GL_LINE_STIPPLE);
+            break;
+        }
+        default:
+            // Highlights (0) and arrowheads (2) belong to units, drawn once units exist.
+            break;
+        }
+    }
+    glPopAttrib();
+}
+
+void COvGraphic::drawSunSprites(const GameMap &map)
+{
+    if (map.halos.empty())
+        return;
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT | GL_LINE_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // The rotation-only view: the sun sprites hang at distance 100 from the eye.
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    const CVec3 forward = center.minus(eye);
+    gluLookAt(0, 0, 0, forward.x, forward.y, forward.z, up.x, up.y, up.z);
+    double rotationOnly[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, rotationOnly);
+    const CVec3 viewForward = forward.normalized();
+    const CVec3 right = viewForward.cross(up).normalized();
+    const CVec3 screenUp = right.cross(viewForward).normalized();
+    for (const Halo &halo : map.halos) {
+        const CVec3 point = direction(halo.a, halo.b).scaled(100.0f);
+        double wx, wy, wz;
+        if (gluProject(point.x, point.y, point.z, rotationOnly, sceneProjection, viewport, &wx, &wy, &wz) != GL_TRUE)
+            continue;
+        const bool near = wx > viewport[0] - 100 && wx < viewport[0] + viewport[2] + 100 && wy > viewport[1] - 100
+                          && wy < viewport[1] + viewport[3] + 100;
+        if (!near || wz >= 1.0 || wz <= 0.0)
+            continue;
+        const int side = std::max(1, halo.sampleSize);
+        const int x0 = std::clamp(int(wx) - side / 2, viewport[0], viewport[0] + viewport[2] - 1);
+        const int y0 = std::clamp(int(wy) - side / 2, viewport[1], viewport[1] + viewport[3] - 1);
+        const int w = std::clamp(side, 1, viewport[0] + viewport[2] - x0);
+        const int h = std::clamp(side, 1, viewport[1] + viewport[3] - y0);
+        std::vector<float> depths(size_t(w) * size_t(h));
+        glReadPixels(x0, y0, w, h, GL_DEPTH_COMPONENT, GL_FLOAT, depths.data());
+        int count = 0;
+        for (float d : depths)
+            count += d >= float(wz);
+        const float visible = float(count) / float(side * side);
+        if (count == 0)
+            continue;
+        const float half = halo.radius * visible * visible;
+        glBindTexture(GL_TEXTURE_2D, halo.texture);
+        glColor4f(1, 1, 1, 1);
+        drawBillboard(point, right.scaled(half), screenUp.scaled(half));
+    }
+    glPopMatrix();
+    glPopAttrib();
+}
+
+void COvGraphic::drawMistClouds(const GameMap &map)
+{
+    if (map.mistClouds.empty() || map.mistClouds.front().type < 0)
+        return;
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_FOG);
+    glEnable(GL_TEXTURE_2D);
+    const CVec3 forward = center.minus(eye).normalized();
+    const CVec3 right = forward.cross(up).normalized();
+    const CVec3 screenUp = right.cross(forward).normalized();
+    for (const MistCloud &cloud : map.mistClouds) {
+        if (std::fabs(cloud.x - eye.x) > farPlane || std::fabs(cloud.y - eye.y) > farPlane)
+            continue;
+        const CVec3 position(cloud.x, cloud.y, cloud.z);
+        if (!cullVisible(position, cloud.size))
+            continue;
+        const unsigned texture =
+            cloud.type >= 0 && cloud.type < int(map.mistTypes.size()) ? map.mistTypes[cloud.type].texture : 0;
+        glBindTexture(GL_TEXTURE_2D, texture);
+        setFogColour(position);
+        glColor4f(1, 1, 1, cloud.alpha);
+        const double t = degreesToRadians(cloud.angle);
+        const CVec3 r = right.scaled(float(std::cos(t))).plus(screenUp.scaled(float(std::sin(t)))).scaled(cloud.size);
+        const CVec3 u = screenUp.scaled(float(std::cos(t))).minus(right.scaled(float(std::sin(t)))).scaled(cloud.size);
+        drawBillboard(position, r, u);
+    }
+    glPopAttrib();
+    glFogfv(GL_FOG_COLOR, kDefaultFog);
+}

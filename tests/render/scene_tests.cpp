@@ -1,0 +1,193 @@
+// Whole frames of the scene drawn by the real window of a real engine, with a small map
+// built in memory.
+#include "RenderFixture.h"
+
+#include "engine/COvConsole.h"
+#include "engine/GameEngine.h"
+#include "support/GuiApp.h"
+#include "ui/InterfaceManager.h"
+#include "world/GameWorld.h"
+#include "world/map/GameMap.h"
+
+#include <QDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <GL/glu.h>
+
+namespace {
+
+struct SceneFixture {
+    QTemporaryDir dir;
+    QString oldCwd = QDir::currentPath();
+    std::unique_ptr<GameEngine> engine;
+    COvGraphic *window = nullptr;
+    GameWorld *world = nullptr;
+    GameMap *map = nullptr;
+
+    SceneFixture()
+    {
+        guiApp();
+        QDir(dir.path()).mkpath("ov");
+        QDir::setCurrent(dir.path());
+        engine = std::make_unique<GameEngine>(&guiApp(), nullptr, QStringLiteral("ov"));
+        window = engine->graphic;
+        window->startFullScreen = false;
+        world = engine->gameWorld;
+        map = world->map.get();
+        window->resize(640, 480);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        // The glow would mix the layers; these frames are about the scene itself.
+        setChecked("bloom", false);
+    }
+    ~SceneFixture()
+    {
+        engine.reset();
+        QDir::setCurrent(oldCwd);
+    }
+    void setChecked(const char *name, bool on) { world->configmenu->findWidget(name)->checked = on; }
+    // A grid of 4 x 4 cells of 10 units, every channel 0.
+    void flatTerrain()
+    {
+        map->cellSize = 10.0f;
+        map->columns = map->rows = 4;
+        map->terrain.assign(4 * 4 * 3, 0.0f);
+        map->coarseGrid.reset(GridHeader{1, 1, 500.0f});
+        map->fineGrid.reset(GridHeader{1, 1, 40.0f});
+    }
+    QImage frame(const QString &keepAs = QString())
+    {
+        const QImage image = window->grabFramebuffer();
+        if (!keepAs.isEmpty())
+            RenderFixture::keep(image, keepAs);
+        return image;
+    }
+    static QColor centre(const QImage &image) { return image.pixelColor(image.width() / 2, image.height() / 2); }
+};
+
+} // namespace
+
+TEST(Scene, SkyIsDrawnOnlyOnceASceneIsLoaded)
+{
+    REQUIRE_DISPLAY();
+    SceneFixture f;
+    QImage sky(64, 32, QImage::Format_RGB32);
+    sky.fill(QColor(0, 200, 0));
+    f.map->skyPicture = sky;
+    f.window->loadMapPictures(*f.map);
+    EXPECT_EQ(SceneFixture::centre(f.frame("scene-no-sky")).green(), 0);
+    f.window->markSceneLoaded();
+    const QImage withSky = f.frame("scene-sky");
+    EXPECT_GT(SceneFixture::centre(withSky).green(), 150);
+    EXPECT_GT(withSky.pixelColor(5, 5).green(), 150);
+}
+
+TEST(Scene, AsteroidAboveTheDensityFactorIsNeverDrawn)
+{
+    REQUIRE_DISPLAY();
+    SceneFixture f;
+    f.flatTerrain();
+    Asteroid rock;
+    rock.x = 0.2f;
+    rock.y = 0.2f;
+    rock.density = 7.3f;
+    rock.durability = 100.0f;
+    f.map->asteroids = {rock};
+    f.map->chainGrids();
+    f.window->setCamera(0.2f, 0.2f, 0.2f, 0.3f, 0.4f, 4.0f);
+    f.window->asteroidDensity = 5.0f;
+    EXPECT_EQ(SceneFixture::centre(f.frame("scene-asteroid-hidden")).lightness(), 0);
+    f.window->asteroidDensity = 7.3f;
+    EXPECT_GT(SceneFixture::centre(f.frame("scene-asteroid-shown")).lightness(), 20);
+    // Destroyed asteroids are gone whatever the density.
+    f.map->asteroids[0].durability = 0.0f;
+    EXPECT_EQ(SceneFixture::centre(f.frame()).lightness(), 0);
+}
+
+TEST(Scene, FarPlaneFollowsTheSightRange)
+{
+    REQUIRE_DISPLAY();
+    SceneFixture f;
+    f.window->setCamera(0, 0, 0, 0.7854f, 0.7854f, 25.0f);
+    f.world->configmenu->findWidget("sightrange")->value = 0.0f;
+    f.frame();
+    EXPECT_FLOAT_EQ(f.window->farPlane, 225.0f);
+    f.window->setCamera(0, 0, 0, 0.7854f, 0.7854f, 300.0f);
+    f.frame();
+    EXPECT_FLOAT_EQ(f.window->farPlane, 400.0f);
+    f.world->configmenu->findWidget("sightrange")->value = 30.0f;
+    f.frame();
+    EXPECT_FLOAT_EQ(f.window->farPlane, 700.0f);
+}
+
+TEST(Scene, WithoutMapLightsTheLightStandsAboveTheCentre)
+{
+    REQUIRE_DISPLAY();
+    SceneFixture f;
+    f.window->setCamera(12, -7, 3, 0.5f, 0.6f, 40.0f);
+    f.frame();
+    f.window->makeCurrent();
+    GLfloat light[4];
+    glGetLightfv(GL_LIGHT0, GL_POSITION, light);
+    // The stored position is in eye coordinates: bring the expected point there too.
+    f.window->applyCamera();
+    GLdouble model[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    const double p[4] = {12 + 100.0, -7 + 100.0, 3 + 100.0, 1.0};
+    for (int row = 0; row < 3; ++row) {
+        const double expected = model[row] * p[0] + model[4 + row] * p[1] + model[8 + row] * p[2] + model[12 + row];
+        EXPECT_NEAR(light[row], expected, 1e-2) << row;
+    }
+    EXPECT_FLOAT_EQ(light[3], 1.0f);
+}
+
+TEST(Scene, MistOverlayShowsTheStrengthUnderTheCamera)
+{
+    REQUIRE_DISPLAY();
+    SceneFixture f;
+    f.flatTerrain();
+    f.map->cell(1, 1)[1] = 0.4f;
+    Panel *overlay = f.window->interface->addPanel("gapmask", 0, 0, 0, 0, 0, 0, 8, 8, "");
+    overlay->visible = false;
+    f.window->interface->screenWidth = 13.44f;
+    f.window->interface->screenHeight = 8.4f;
+    f.window->markSceneLoaded();
+    f.window->setCamera(15, 15, 0, 0.7854f, 0.7854f, 25.0f);
+    f.frame();
+    EXPECT_TRUE(overlay->visible);
+    EXPECT_FLOAT_EQ(overlay->background.colour.a, 0.4f);
+    EXPECT_FLOAT_EQ(overlay->width, 13.44f);
+    EXPECT_FLOAT_EQ(overlay->background.texh, 8.4f);
+    f.window->setCamera(35, 35, 0, 0.7854f, 0.7854f, 25.0f);
+    f.frame();
+    EXPECT_FALSE(overlay->visible);
+    f.window->setCamera(-5, 15, 0, 0.7854f, 0.7854f, 25.0f);
+    f.frame();
+    EXPECT_FALSE(overlay->visible);
+}
+
+TEST(Scene, QueuesHoldAtMost2048AndSurviveAPause)
+{
+    REQUIRE_DISPLAY();
+    SceneFixture f;
+    for (int i = 0; i < 2048; ++i)
+        ASSERT_TRUE(f.window->queueModel(0, 0, 0, 0, 0, 0, 0, 0, 0, 1)) << i;
+    EXPECT_FALSE(f.window->queueModel(0, 0, 0, 0, 0, 0, 0, 0, 0, 1));
+    EXPECT_FALSE(f.window->queueModel(-1, 0, 0, 0, 0, 0, 0, 0, 0, 1));
+    f.window->renderQueue.clear();
+
+    f.window->setCamera(0, 0, 0, 0.3f, 0.4f, 4.0f);
+    f.world->state = GameWorld::Paused;
+    ASSERT_TRUE(f.window->queueModel(0, 0, 0, 0, 0, 0, 0, 0, 0, 1));
+    ASSERT_TRUE(f.window->queueMarker(0, 0, 0, 1, 3, 3, false, -1));
+    const QImage paused = f.frame("scene-queued");
+    EXPECT_GT(SceneFixture::centre(paused).lightness(), 20);
+    EXPECT_EQ(f.window->renderQueue.count, 1);
+    EXPECT_EQ(f.window->markerQueue.count, 1);
+    EXPECT_EQ(SceneFixture::centre(f.frame()), SceneFixture::centre(paused));
+    f.world->state = GameWorld::Running;
+    f.frame();
+    EXPECT_EQ(f.window->renderQueue.count, 0);
+    EXPECT_EQ(f.window->markerQueue.count, 0);
+}
