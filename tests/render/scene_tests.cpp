@@ -4,12 +4,15 @@
 
 #include "engine/COvConsole.h"
 #include "engine/GameEngine.h"
+#include "render/COvModel.h"
 #include "support/GuiApp.h"
 #include "ui/InterfaceManager.h"
 #include "world/GameWorld.h"
 #include "world/map/GameMap.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -190,4 +193,49 @@ TEST(Scene, QueuesHoldAtMost2048AndSurviveAPause)
     f.frame();
     EXPECT_EQ(f.window->renderQueue.count, 0);
     EXPECT_EQ(f.window->markerQueue.count, 0);
+}
+
+// The default mod's skirmish map drawn the way a battle shows it: every model loaded, the
+// map and its pictures, the camera over the map's centre.
+TEST(Scene, DefaultModSkirmishMap)
+{
+    REQUIRE_DISPLAY();
+    const QString built = qEnvironmentVariable("OV_BUILD_DIR") + "/ov";
+    if (!QFile::exists(built + "/map/skirmish4.ovm"))
+        GTEST_SKIP() << "the default mod is not built";
+    guiApp();
+    // A mod directory of links to the built one, so that what the game writes stays here.
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("ov");
+    for (const QFileInfo &entry : QDir(built).entryInfoList(QDir::NoDotAndDotDot | QDir::AllEntries))
+        if (entry.fileName() != "config.xml")
+            QFile::link(entry.absoluteFilePath(), dir.filePath("ov/" + entry.fileName()));
+    const QString oldCwd = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    {
+        GameEngine engine(&guiApp(), nullptr, QStringLiteral("ov"));
+        COvGraphic *window = engine.graphic;
+        window->startFullScreen = false;
+        window->resize(800, 600);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->makeCurrent();
+        ASSERT_TRUE(window->readModelList(false));
+        GameMap &map = *engine.gameWorld->map;
+        map.hooks.modelDurability = [window](int slot) { return window->model(slot)->durability; };
+        ASSERT_TRUE(map.load("./ov/map/skirmish4.ovm", false));
+        window->loadMapPictures(map);
+        window->markSceneLoaded();
+        ASSERT_GT(map.asteroids.size(), 0u);
+        window->setCamera(map.columns * map.cellSize * 0.5f, map.rows * map.cellSize * 0.5f, 0, 0.7854f, 0.7854f,
+                          50.0f);
+        const QImage image = window->grabFramebuffer();
+        RenderFixture::keep(image, "default-mod-skirmish4");
+        int lit = 0;
+        for (int y = 0; y < image.height(); y += 8)
+            for (int x = 0; x < image.width(); x += 8)
+                lit += image.pixelColor(x, y).lightness() > 10;
+        EXPECT_GT(lit, image.width() * image.height() / 64 / 2);
+    }
+    QDir::setCurrent(oldCwd);
 }
