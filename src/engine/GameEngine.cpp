@@ -10,6 +10,7 @@
 #include "ui/KeyboardManager.h"
 #include "ui/MouseManager.h"
 #include "world/GameWorld.h"
+#include "world/map/GameMap.h"
 
 #include <QApplication>
 
@@ -31,6 +32,7 @@ GameEngine::GameEngine(QApplication *app, COvConsole *console_, const QString &m
     repository = new AttributeRepository(*this, modDirectory);
     gameWorld = new GameWorld(*this, modDirectory, *graphic, *graphic->interface, *soundEngine, *repository,
                               *keyboardManager, *mouseManager);
+    graphic->attachMap(*gameWorld->map);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 }
 

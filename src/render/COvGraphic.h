@@ -81,6 +81,10 @@ public:
     // Turns the pictures of a loaded map into textures: the sky (kept in memory as well for
     // the fog colours), halos and mist types.
     void loadMapPictures(GameMap &map);
+    // Deletes those textures again when the map is released.
+    void releaseMapPictures(GameMap &map);
+    // Lets the map reach the model table and the textures it owns here.
+    void attachMap(GameMap &map);
     // The mist strength under the camera centre of the last frame.
     float mistStrength = 0.0f;
 

@@ -135,6 +135,34 @@ void COvGraphic::loadMapPictures(GameMap &map)
             mist.texture = createTexture(mist.picture);
 }
 
+void COvGraphic::releaseMapPictures(GameMap &map)
+{
+    makeCurrent();
+    if (skyTexture)
+        glDeleteTextures(1, &skyTexture);
+    skyTexture = 0;
+    skyImage = QImage();
+    for (Halo &halo : map.halos)
+        if (halo.texture) {
+            glDeleteTextures(1, &halo.texture);
+            halo.texture = 0;
+        }
+    for (MistType &mist : map.mistTypes)
+        if (mist.texture) {
+            glDeleteTextures(1, &mist.texture);
+            mist.texture = 0;
+        }
+}
+
+void COvGraphic::attachMap(GameMap &map)
+{
+    map.hooks.modelDurability = [this](int slot) { return model(slot) ? model(slot)->durability : 99999.0f; };
+    map.hooks.releaseTextures = [this, &map] {
+        if (glInitialized)
+            releaseMapPictures(map);
+    };
+}
+
 COvGraphic::SceneFlags COvGraphic::sceneFlags() const
 {
     const GameWorld *world = const_cast<EngineLink &>(engine).world();

@@ -222,7 +222,6 @@ TEST(Scene, DefaultModSkirmishMap)
         window->makeCurrent();
         ASSERT_TRUE(window->readModelList(false));
         GameMap &map = *engine.gameWorld->map;
-        map.hooks.modelDurability = [window](int slot) { return window->model(slot)->durability; };
         ASSERT_TRUE(map.load("./ov/map/skirmish4.ovm", false));
         window->loadMapPictures(map);
         window->markSceneLoaded();
@@ -236,6 +235,14 @@ TEST(Scene, DefaultModSkirmishMap)
             for (int x = 0; x < image.width(); x += 8)
                 lit += image.pixelColor(x, y).lightness() > 10;
         EXPECT_GT(lit, image.width() * image.height() / 64 / 2);
+
+        // Asteroids take their durability from their models; releasing the map takes its
+        // textures with it.
+        const Asteroid &first = map.asteroids.front();
+        EXPECT_FLOAT_EQ(first.durability, window->model(first.model)->durability);
+        ASSERT_NE(window->skyTexture, 0u);
+        map.release();
+        EXPECT_EQ(window->skyTexture, 0u);
     }
     QDir::setCurrent(oldCwd);
 }
