@@ -1,7 +1,6 @@
 // Draws many instances of one model through its display lists and prints the frame rate
 // next to that of an empty frame (clear and finish only).
-#include "editor/document/CMyModel.h"
-#include "editor/document/ModelFile.h"
+#include "bench/render/BenchSupport.h"
 #include "engine/EngineLink.h"
 #include "render/COvGraphic.h"
 #include "render/COvModel.h"
@@ -28,27 +27,6 @@ public:
     SoundEngine *sound() override { return nullptr; }
 };
 
-// A rough asteroid: a subdivided sphere of `rings` x `segments` quads, each two triangles.
-void buildRock(CMyModel &model, int rings, int segments)
-{
-    for (int r = 0; r <= rings; ++r) {
-        const double phi = M_PI * r / rings;
-        for (int s = 0; s < segments; ++s) {
-            const double theta = 2 * M_PI * s / segments;
-            const double bump = 1.0 + 0.15 * std::sin(5 * theta) * std::sin(3 * phi);
-            model.addVertex(float(bump * std::sin(phi) * std::cos(theta)), float(bump * std::sin(phi) * std::sin(theta)),
-                            float(bump * std::cos(phi)));
-        }
-    }
-    for (int r = 0; r < rings; ++r)
-        for (int s = 0; s < segments; ++s) {
-            const int a = r * segments + s, b = r * segments + (s + 1) % segments;
-            const int c = a + segments, d = b + segments;
-            model.addSurface(a, c, d);
-            model.addSurface(a, d, b);
-        }
-}
-
 double framesPerSecond(COvGraphic &window, int frames, const std::function<void()> &draw)
 {
     QElapsedTimer timer;
@@ -67,24 +45,13 @@ double framesPerSecond(COvGraphic &window, int frames, const std::function<void(
 
 int main(int argc, char **argv)
 {
-    QSurfaceFormat format;
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setVersion(2, 1);
-    format.setDepthBufferSize(24);
-    QSurfaceFormat::setDefaultFormat(format);
+    useGameSurfaceFormat();
     QApplication app(argc, argv);
     const int instances = argc > 1 ? std::atoi(argv[1]) : 500;
 
     QTemporaryDir dir;
-    QDir(dir.path()).mkpath("ov/model");
     QDir::setCurrent(dir.path());
-    CMyModel rock;
-    buildRock(rock, 12, 16);
-    saveModelFile("ov/model/rock.mdr", rock);
-    QFile list("ov/model.xml");
-    list.open(QIODevice::WriteOnly);
-    list.write("<models><m modelname=\"rock\"/></models>");
-    list.close();
+    const int triangles = writeRockMod(12, 16);
 
     QuietEngine engine;
     KeyboardManager keyboard;
@@ -109,8 +76,7 @@ int main(int argc, char **argv)
                         i * 3.0f, 0, 1, true, true);
     });
     std::printf("renderer: %s\n", reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
-    std::printf("model: %d triangles, %d instances per frame (%d triangles)\n", int(rock.surfaces.size()), instances,
-                int(rock.surfaces.size()) * instances);
+    std::printf("model: %d triangles, %d instances per frame (%d triangles)\n", triangles, instances, triangles * instances);
     std::printf("empty frame:     %8.1f frames/s\n", empty);
     std::printf("instances frame: %8.1f frames/s\n", full);
     std::printf("ratio (instances / empty): %.3f\n", full / empty);

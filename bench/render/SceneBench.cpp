@@ -1,7 +1,6 @@
 // Whole frames of a map view with a few thousand asteroids, next to frames of the same
 // window with nothing loaded. Both go through the window's full frame and a read-back.
-#include "editor/document/CMyModel.h"
-#include "editor/document/ModelFile.h"
+#include "bench/render/BenchSupport.h"
 #include "engine/GameEngine.h"
 #include "render/COvGraphic.h"
 #include "ui/InterfaceManager.h"
@@ -22,23 +21,6 @@
 
 namespace {
 
-void buildRock(CMyModel &model)
-{
-    const int rings = 8, segments = 10;
-    for (int r = 0; r <= rings; ++r)
-        for (int s = 0; s < segments; ++s) {
-            const double phi = M_PI * r / rings, theta = 2 * M_PI * s / segments;
-            model.addVertex(float(std::sin(phi) * std::cos(theta)), float(std::sin(phi) * std::sin(theta)),
-                            float(std::cos(phi)));
-        }
-    for (int r = 0; r < rings; ++r)
-        for (int s = 0; s < segments; ++s) {
-            const int a = r * segments + s, b = r * segments + (s + 1) % segments;
-            model.addSurface(a, a + segments, b + segments);
-            model.addSurface(a, b + segments, b);
-        }
-}
-
 double framesPerSecond(COvGraphic &window, int frames)
 {
     QElapsedTimer timer;
@@ -52,24 +34,13 @@ double framesPerSecond(COvGraphic &window, int frames)
 
 int main(int argc, char **argv)
 {
-    QSurfaceFormat format;
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setVersion(2, 1);
-    format.setDepthBufferSize(24);
-    QSurfaceFormat::setDefaultFormat(format);
+    useGameSurfaceFormat();
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 3000;
 
     QTemporaryDir dir;
-    QDir(dir.path()).mkpath("ov/model");
     QDir::setCurrent(dir.path());
-    CMyModel rock;
-    buildRock(rock);
-    saveModelFile("ov/model/rock.mdr", rock);
-    QFile list("ov/model.xml");
-    list.open(QIODevice::WriteOnly);
-    list.write("<models><m modelname=\"rock\" sizehint=\"2\"/></models>");
-    list.close();
+    const int triangles = writeRockMod(8, 10);
 
     GameEngine engine(&app, nullptr, QStringLiteral("ov"));
     COvGraphic &window = *engine.graphic;
@@ -106,7 +77,7 @@ int main(int argc, char **argv)
 
     std::printf("renderer: %s\n", reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
     std::printf("asteroids: %d of %d triangles each; window 1024 x 768; far plane %.0f\n", count,
-                int(rock.surfaces.size()), window.farPlane);
+                triangles, window.farPlane);
     std::printf("empty frame:     %8.1f frames/s\n", empty);
     std::printf("asteroid frame:  %8.1f frames/s\n", full);
     std::printf("ratio (asteroids / empty): %.3f\n", full / empty);

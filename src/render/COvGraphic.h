@@ -165,6 +165,8 @@ private:
     };
     void drawScene();
     SceneFlags sceneFlags() const;
+    bool queueItem(int model, bool mounted, int motion, int frame, float x, float y, float z,
+                   const std::array<float, 12> &parameters);
     void drawSky();
     void placeLight(const GameMap *map);
     void lookUpMist(const GameMap *map, bool glow);

@@ -75,37 +75,24 @@ CVec3 direction(float yawDegrees, float pitchDegrees)
 bool COvGraphic::queueModel(int model, int motion, int frame, float x, float y, float z, float rotZ, float rotX,
                             float rotY, float scale)
 {
-    if (model < 0)
-        return false;
-    RenderItem *item = renderQueue.append();
-    if (!item)
-        return false;
-    item->model = model;
-    item->motion = motion;
-    item->frame = frame;
-    item->x = x;
-    item->y = y;
-    item->z = z;
-    item->parameters = {rotZ, rotX, rotY, scale};
-    return true;
+    return queueItem(model, false, motion, frame, x, y, z, {rotZ, rotX, rotY, scale});
 }
 
 bool COvGraphic::queueMountedModel(int model, int motion, int frame, float x, float y, float z,
                                    const std::array<float, 12> &parameters)
+{
+    return queueItem(model, true, motion, frame, x, y, z, parameters);
+}
+
+bool COvGraphic::queueItem(int model, bool mounted, int motion, int frame, float x, float y, float z,
+                           const std::array<float, 12> &parameters)
 {
     if (model < 0)
         return false;
     RenderItem *item = renderQueue.append();
     if (!item)
         return false;
-    item->model = model;
-    item->mounted = true;
-    item->motion = motion;
-    item->frame = frame;
-    item->x = x;
-    item->y = y;
-    item->z = z;
-    item->parameters = parameters;
+    *item = RenderItem{model, mounted, motion, frame, x, y, z, parameters, false};
     return true;
 }
 
