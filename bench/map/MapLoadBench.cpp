@@ -12,7 +12,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include <malloc.h>
+#include "bench/BenchTiming.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,18 +27,6 @@ public:
     void logMessage(const QString &) override {}
 };
 
-// The best of `runs` timings, in seconds.
-double best(int runs, const std::function<void()> &work)
-{
-    double result = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        result = std::min(result, t.nsecsElapsed() / 1e9);
-    }
-    return result;
-}
 
 // Bands of asteroid field and mist with empty space between them, as real maps have.
 QImage terrainPicture(int side)
@@ -61,8 +49,7 @@ QImage terrainPicture(int side)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    keepFreedMemory();
     const int side = argc > 1 ? std::max(2, std::atoi(argv[1])) : 2048;
     const int runs = 3;
 

@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <malloc.h>
+#include "bench/BenchTiming.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,29 +60,13 @@ void buildGrid(CMyModel &model, int side, int motions)
     }
 }
 
-// The best of `runs` timings, in seconds.
-double best(int runs, const std::function<void()> &work)
-{
-    double result = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        result = std::min(result, t.nsecsElapsed() / 1e9);
-    }
-    return result;
-}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    // Freed memory stays with the process, as in a program that loads model after model, so
-    // that the figures show the work of reading rather than how this machine hands out
-    // fresh pages (which can cost more than everything else together).
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    keepFreedMemory();
     const int wanted = argc > 1 ? std::max(2, std::atoi(argv[1])) : 200000;
     const int side = int(std::ceil(std::sqrt(wanted / 2.0))) + 1;
     const int motions = 4;

@@ -5,6 +5,7 @@
 #include "data/AttributeRepository.h"
 #include "engine/Configuration.h"
 #include "engine/GameWindow.h"
+#include "fuzz/FuzzSupport.h"
 #include "ui/InterfaceManager.h"
 #include "ui/KeyboardManager.h"
 #include "ui/MouseManager.h"
@@ -35,17 +36,14 @@ public:
 
 void check(bool condition, const char *what)
 {
-    if (!condition) {
-        std::fprintf(stderr, "definitions_fuzz: %s\n", what);
-        std::abort();
-    }
+    fuzzCheck("definitions_fuzz", condition, what);
 }
 
 const char *const kFiles[] = {"unit.xml", "plug.xml", "pilot.xml", "bullet.xml",
                               "skill.xml", "race.xml", "geffect.xml", "config.xml"};
 
-// Seeds: small valid files of each kind, written when OV_FUZZ_SEEDS names a directory.
-void writeSeeds(const QString &dir)
+// Seeds: small valid files of each kind.
+std::vector<std::pair<QString, QByteArray>> seedFiles()
 {
     const char *const seeds[] = {
         "<units><unit name=\"a\" model=\"3\" type=\"1\"><slot a=\"270\" initplug=\"0\"/><skill id=\"2\"/></unit></units>",
@@ -55,24 +53,17 @@ void writeSeeds(const QString &dir)
         "<races><race name=\"r\"><building id=\"1\"/><pilot id=\"0\"/></race></races>",
         "<configs><config firstrun=\"0\" geffectlevel=\"44.9\" fullscreen=\"true\"/></configs>",
     };
-    QDir().mkpath(dir);
-    int i = 0;
-    for (const char *seed : seeds) {
-        QFile file(dir + QStringLiteral("/seed%1.xml").arg(i++));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(seed);
-    }
+    std::vector<std::pair<QString, QByteArray>> files;
+    for (const char *seed : seeds)
+        files.emplace_back(QStringLiteral("seed%1.xml").arg(files.size()), QByteArray(seed));
+    return files;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    const QByteArray seeds = qgetenv("OV_FUZZ_SEEDS");
-    if (!seeds.isEmpty()) {
-        writeSeeds(QString::fromLocal8Bit(seeds));
-        std::exit(0);
-    }
+    writeSeedsWhenAsked(seedFiles());
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the terrain reader, then does with whatever it accepts what the
 // game does on loading: chain both asteroid grids and write the file again.
+#include "fuzz/FuzzSupport.h"
 #include "fuzz/map/TerrainSeeds.h"
 #include "world/map/AsteroidGrid.h"
 #include "world/map/TerrainFile.h"
@@ -15,10 +16,7 @@ namespace {
 
 void check(bool condition, const char *what)
 {
-    if (!condition) {
-        std::fprintf(stderr, "terrain_fuzz: %s\n", what);
-        std::abort();
-    }
+    fuzzCheck("terrain_fuzz", condition, what);
 }
 
 // Every chain ends, and holds only asteroids of the list.
@@ -36,15 +34,7 @@ void walk(const AsteroidGrid &grid, const std::vector<Asteroid> &list)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    if (const char *dir = std::getenv("OV_FUZZ_SEEDS")) {
-        QDir().mkpath(QString::fromLocal8Bit(dir));
-        for (const auto &[name, bytes] : terrainSeedFiles()) {
-            QFile f(QDir(QString::fromLocal8Bit(dir)).filePath(name));
-            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-                std::exit(1);
-        }
-        std::exit(0);
-    }
+    writeSeedsWhenAsked(terrainSeedFiles());
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the model reader in both modes, as an open and as an import,
 // and checks that whatever it accepts is a document every other operation can work on.
 #include "editor/document/ModelFile.h"
+#include "fuzz/FuzzSupport.h"
 #include "fuzz/model/ModelSeeds.h"
 
 #include <QDir>
@@ -14,10 +15,7 @@ namespace {
 
 void check(bool condition, const char *what)
 {
-    if (!condition) {
-        std::fprintf(stderr, "model_fuzz: %s\n", what);
-        std::abort();
-    }
+    fuzzCheck("model_fuzz", condition, what);
 }
 
 // Walks everything the reader built, so that a dangling reference shows up under ASan.
@@ -46,15 +44,7 @@ void touchAll(CMyModel &model)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    if (const char *dir = std::getenv("OV_FUZZ_SEEDS")) {
-        QDir().mkpath(QString::fromLocal8Bit(dir));
-        for (const auto &[name, bytes] : modelSeedFiles()) {
-            QFile f(QDir(QString::fromLocal8Bit(dir)).filePath(name));
-            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-                std::exit(1);
-        }
-        std::exit(0);
-    }
+    writeSeedsWhenAsked(modelSeedFiles());
     return 0;
 }
 

@@ -14,3 +14,11 @@ int mapCommand(const QStringList &args);   // MapCommand.cpp
 
 // For families that are not built yet: an honest message and status 1.
 int commandNotAvailable(const char *what);
+
+class JsonWriter;
+// "ovtool FAMILY: message" on standard error; status 1.
+int commandFailure(const char *family, const QString &message);
+// The usage line on standard error; status 2.
+int commandUsage(const char *usageLine);
+// The document on standard output; status 0, or 1 when standard output cannot take it.
+int printJson(const char *family, const JsonWriter &json);

@@ -16,14 +16,12 @@ namespace {
 
 int failWith(const QString &message)
 {
-    std::fprintf(stderr, "ovtool map: %s\n", message.toLocal8Bit().constData());
-    return 1;
+    return commandFailure("map", message);
 }
 
 int usage()
 {
-    std::fprintf(stderr, "Usage: ovtool map dump FILE.ovm | map new PICTURE.png OUT.ovm [--seed N]\n");
-    return 2;
+    return commandUsage("ovtool map dump FILE.ovm | map new PICTURE.png OUT.ovm [--seed N]");
 }
 
 // The map's progress and failure lines, as plain text.
@@ -81,12 +79,7 @@ int dump(const QString &path)
     }
     json.endArray().endObject();
 
-    const std::string &text = json.text();
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        return failWith(QStringLiteral("cannot write to standard output"));
-    return 0;
+    return printJson("map", json);
 }
 
 int newMap(const QString &picture, const QString &out, unsigned seed)

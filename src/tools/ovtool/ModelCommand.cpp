@@ -8,14 +8,12 @@ namespace {
 
 int failWith(const QString &message)
 {
-    std::fprintf(stderr, "ovtool model: %s\n", message.toLocal8Bit().constData());
-    return 1;
+    return commandFailure("model", message);
 }
 
 int usage()
 {
-    std::fprintf(stderr, "Usage: ovtool model dump FILE | model upgrade IN OUT | model markers FILE\n");
-    return 2;
+    return commandUsage("ovtool model dump FILE | model upgrade IN OUT | model markers FILE");
 }
 
 // Reads FILE with the given rules and hands the document (and its version) to `work`;
@@ -33,28 +31,18 @@ int withModel(const QString &path, ModelReadMode mode, const std::function<int(C
     return work(model, result.magic);
 }
 
-int printJson(const JsonWriter &json)
-{
-    const std::string &text = json.text();
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        return failWith(QStringLiteral("cannot write to standard output"));
-    return 0;
-}
-
 int dump(CMyModel &model, qint32 magic)
 {
     JsonWriter json;
     writeModelJson(json, model, magic);
-    return printJson(json);
+    return printJson("model", json);
 }
 
 int markers(CMyModel &model, qint32)
 {
     JsonWriter json;
     writeMarkersJson(json, deriveMarkerPoints(model));
-    return printJson(json);
+    return printJson("model", json);
 }
 
 } // namespace
