@@ -1,5 +1,7 @@
 // Starts the real game program in a scratch working directory and reads its log from
 // standard error, where every line appears as plain text.
+#include "support/LogOrder.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -51,18 +53,6 @@ struct GameRun {
     QStringList lines() const { return log.split('\n', Qt::SkipEmptyParts); }
 };
 
-// True when `expected` appears in `lines` in this order (other lines may come between).
-::testing::AssertionResult inOrder(const QStringList &lines, const QStringList &expected)
-{
-    int at = 0;
-    for (const QString &line : lines)
-        if (at < expected.size() && line == expected[at])
-            ++at;
-    if (at == expected.size())
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "missing or out of order: " << expected[at].toStdString()
-                                         << "\nlog:\n" << lines.join('\n').toStdString();
-}
 
 } // namespace
 

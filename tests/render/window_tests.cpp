@@ -1,5 +1,6 @@
 // The window's OpenGL set-up: log lines, the renderer list, glow buffers and snapshots.
 #include "RenderFixture.h"
+#include "support/LogOrder.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,17 +22,6 @@ void writeProgram(RenderFixture &f, const QString &name, const QByteArray &verte
     f.writeText("shader/" + name + ".frag", kFragment);
 }
 
-::testing::AssertionResult inOrder(const QStringList &lines, const QStringList &expected)
-{
-    int at = 0;
-    for (const QString &line : lines)
-        if (at < expected.size() && line == expected[at])
-            ++at;
-    if (at == expected.size())
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "missing: " << expected[at].toStdString() << "\n"
-                                         << lines.join('\n').toStdString();
-}
 
 } // namespace
 
