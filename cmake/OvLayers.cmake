@@ -1,27 +1,38 @@
-# Layering: core libraries run headless and must never link OpenGL or Qt Widgets.
-# Rendering libraries may link OpenGL; window code sits on top. A core library that
-# reaches a forbidden target, directly or through another library, fails the configure step.
+# Layering, from the bottom:
+#   core       runs headless: QtCore, QtGui (pictures), QtXml, Lua, OpenAL; never OpenGL or
+#              Qt Widgets, never a rendering or window header;
+#   rendering  everything that calls OpenGL; never Qt Widgets, never a window header;
+#   window     the Qt Widgets code and each program's top.
+# A library that reaches a forbidden target through its links, directly or through another
+# library, or whose sources include a header of a higher layer, fails the configure step.
 
-set(OV_FORBIDDEN_IN_CORE
-  Qt6::Widgets Qt6::OpenGL Qt6::OpenGLWidgets OpenGL::GL OpenGL::GLU OpenGL::OpenGL
-  PkgConfig::GLEW PkgConfig::GLU)
-set_property(GLOBAL PROPERTY OV_CORE_LIBRARIES "")
+set(OV_GL_TARGETS Qt6::OpenGL OpenGL::GL OpenGL::GLU OpenGL::OpenGL PkgConfig::GLEW PkgConfig::GLU)
+set(OV_WIDGET_TARGETS Qt6::Widgets Qt6::OpenGLWidgets)
+# Project headers by layer: their folders under src/.
+set(OV_RENDER_HEADERS "render/")
+set(OV_WINDOW_HEADERS "app/")
 
-# ov_core_library(name SOURCES ... LIBS ...)
-function(ov_core_library name)
+foreach(layer CORE RENDER WINDOW)
+  set_property(GLOBAL PROPERTY OV_${layer}_LIBRARIES "")
+endforeach()
+
+function(_ov_add_library layer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
-  set_property(GLOBAL APPEND PROPERTY OV_CORE_LIBRARIES ${name})
+  set_property(GLOBAL APPEND PROPERTY OV_${layer}_LIBRARIES ${name})
 endfunction()
 
-# ov_render_library / ov_window_library: same shape, no restriction on what they link.
-function(ov_upper_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+# ov_core_library(name SOURCES ... LIBS ...), and the same for the two upper layers.
+function(ov_core_library name)
+  _ov_add_library(CORE ${name} ${ARGN})
+endfunction()
+function(ov_render_library name)
+  _ov_add_library(RENDER ${name} ${ARGN})
+endfunction()
+function(ov_window_library name)
+  _ov_add_library(WINDOW ${name} ${ARGN})
 endfunction()
 
 function(_ov_collect_links target out)
@@ -59,24 +70,95 @@ function(_ov_collect_links target out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
+# The sources of a library and the headers beside them.
+function(_ov_library_files target out)
+  get_target_property(dir ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  set(files "")
+  set(dirs "")
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.(cpp|h)$")
+      if(NOT IS_ABSOLUTE ${source})
+        set(source ${dir}/${source})
+      endif()
+      list(APPEND files ${source})
+      get_filename_component(source_dir ${source} DIRECTORY)
+      list(APPEND dirs ${source_dir})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  foreach(d IN LISTS dirs)
+    file(GLOB headers ${d}/*.h)
+    list(APPEND files ${headers})
+  endforeach()
+  list(REMOVE_DUPLICATES files)
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# Fails when a file of `target` includes a project header under one of `folders`.
+function(_ov_check_includes target layer)
+  _ov_library_files(${target} files)
+  foreach(file IN LISTS files)
+    # The check reads the sources: a changed source configures again.
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+    foreach(line IN LISTS includes)
+      if(NOT line MATCHES "#[ \t]*include[ \t]*[\"<]([^\">]+)[\">]")
+        continue()
+      endif()
+      set(header ${CMAKE_MATCH_1})
+      foreach(folder IN LISTS ARGN)
+        string(FIND "${header}" "${folder}" at)
+        if(at EQUAL 0)
+          file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${file})
+          message(FATAL_ERROR "Layer violation: ${layer} library '${target}' includes '${header}' in ${shown}. "
+                              "A lower layer never includes a higher one's headers.")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endfunction()
+
+function(_ov_check_links target layer)
+  set(all "")
+  _ov_collect_links(${target} all)
+  foreach(bad IN LISTS ARGN)
+    if(bad IN_LIST all)
+      message(FATAL_ERROR "Layer violation: ${layer} library '${target}' links '${bad}'.")
+    endif()
+  endforeach()
+  get_property(windows GLOBAL PROPERTY OV_WINDOW_LIBRARIES)
+  get_property(renders GLOBAL PROPERTY OV_RENDER_LIBRARIES)
+  set(higher "")
+  if(layer STREQUAL "core")
+    set(higher ${renders} ${windows})
+  elseif(layer STREQUAL "rendering")
+    set(higher ${windows})
+  endif()
+  foreach(lib IN LISTS higher)
+    if(lib IN_LIST all)
+      message(FATAL_ERROR "Layer violation: ${layer} library '${target}' links the higher library '${lib}'.")
+    endif()
+  endforeach()
+  set(${target}_links ${all} PARENT_SCOPE)
+endfunction()
+
 function(ov_check_layers)
   get_property(cores GLOBAL PROPERTY OV_CORE_LIBRARIES)
   foreach(core IN LISTS cores)
-    set(all "")
-    _ov_collect_links(${core} all)
-    foreach(bad IN LISTS OV_FORBIDDEN_IN_CORE)
-      if(bad IN_LIST all)
-        message(FATAL_ERROR "Layer violation: core library '${core}' links '${bad}'. "
-                            "Core code must run headless: move the code to a rendering or window library.")
-      endif()
-    endforeach()
+    _ov_check_links(${core} core ${OV_GL_TARGETS} ${OV_WIDGET_TARGETS})
     # Only the core-safe Qt modules may appear.
-    foreach(lib IN LISTS all)
-      if(lib MATCHES "^Qt6::" AND NOT lib MATCHES "^Qt6::(Core|Gui|Xml)$")
-        if(NOT lib MATCHES "^Qt6::(Platform|GlobalConfig|.*Private)")
-          message(FATAL_ERROR "Layer violation: core library '${core}' links '${lib}'.")
-        endif()
+    foreach(lib IN LISTS ${core}_links)
+      if(lib MATCHES "^Qt6::" AND NOT lib MATCHES "^Qt6::(Core|Gui|Xml)$"
+         AND NOT lib MATCHES "^Qt6::(Platform|GlobalConfig|.*Private)")
+        message(FATAL_ERROR "Layer violation: core library '${core}' links '${lib}'.")
       endif()
     endforeach()
+    _ov_check_includes(${core} core ${OV_RENDER_HEADERS} ${OV_WINDOW_HEADERS})
+  endforeach()
+  get_property(renders GLOBAL PROPERTY OV_RENDER_LIBRARIES)
+  foreach(render IN LISTS renders)
+    _ov_check_links(${render} rendering ${OV_WIDGET_TARGETS})
+    _ov_check_includes(${render} rendering ${OV_WINDOW_HEADERS})
   endforeach()
 endfunction()

@@ -2,6 +2,7 @@
 // memory: the reader alone, and the whole map load (description, asteroids, mist clouds,
 // both grids). The terrain is generated from a picture of asteroid bands, with over ten thousand asteroids.
 #include "common/LogSink.h"
+#include "math/Random.h"
 #include "world/map/GameMap.h"
 #include "world/map/TerrainFile.h"
 
@@ -58,13 +59,14 @@ int main(int argc, char **argv)
     const QString picture = dir.filePath(QStringLiteral("map/bench.png"));
     const QString path = dir.filePath(QStringLiteral("map/bench.ovm"));
     QuietLog log;
-    GameMap map(log, dir.path());
+    Random random(1);
+    GameMap map(log, dir.path(), random);
     {
         if (!terrainPicture(side).save(picture)) {
             std::fprintf(stderr, "map_load_bench: cannot write %s\n", qPrintable(picture));
             return 1;
         }
-        std::srand(1);
+        random.reseed(1);
         map.newFromPicture(picture, false);
         if (!map.saveTerrainFile(path, false, 0.0f)) {
             std::fprintf(stderr, "map_load_bench: cannot write %s\n", qPrintable(path));

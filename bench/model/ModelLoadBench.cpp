@@ -1,7 +1,7 @@
 // How much a full model load (read, parse, build the document, normal refresh) costs next
 // to merely reading the file's bytes into memory. The model is a generated grid of at
 // least 200,000 triangles with several motions, written to a temporary file first.
-#include "editor/document/ModelFile.h"
+#include "model/ModelFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

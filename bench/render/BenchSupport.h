@@ -2,8 +2,8 @@
 
 // What the rendering benchmarks share: the OpenGL format the game asks for, and a scratch
 // mod holding one generated rock model.
-#include "editor/document/CMyModel.h"
-#include "editor/document/ModelFile.h"
+#include "model/CMyModel.h"
+#include "model/ModelFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,13 @@
 // Draws many instances of one model through its display lists and prints the frame rate
 // next to that of an empty frame (clear and finish only).
+#include "render/GameRenderer.h"
+#include "render/scene/SceneRenderer.h"
 #include "bench/render/BenchSupport.h"
-#include "engine/EngineLink.h"
-#include "render/COvGraphic.h"
+#include "app/orvane/EngineLink.h"
+#include "app/orvane/COvGraphic.h"
 #include "render/COvModel.h"
-#include "ui/KeyboardManager.h"
-#include "ui/MouseManager.h"
+#include "input/KeyboardManager.h"
+#include "input/MouseManager.h"
 
 #include <QApplication>
 #include <QDir>
@@ -63,7 +65,7 @@ int main(int argc, char **argv)
         app.processEvents();
     window.makeCurrent();
     window.readModelList(false);
-    COvModel *model = window.models[0];
+    COvModel *model = window.renderer->modelTable.models[0].get();
     window.setCamera(0, 0, 0, 0.7854f, 0.5f, 60.0f);
     glViewport(0, 0, window.width(), window.height());
 

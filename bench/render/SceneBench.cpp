@@ -1,9 +1,12 @@
 // Whole frames of a map view with a few thousand asteroids, next to frames of the same
 // window with nothing loaded. Both go through the window's full frame and a read-back.
+#include "render/GameRenderer.h"
+#include "render/scene/SceneRenderer.h"
 #include "bench/render/BenchSupport.h"
-#include "engine/GameEngine.h"
-#include "render/COvGraphic.h"
+#include "app/orvane/GameEngine.h"
+#include "app/orvane/COvGraphic.h"
 #include "ui/InterfaceManager.h"
+#include "math/Random.h"
 #include "world/GameWorld.h"
 #include "world/map/GameMap.h"
 
@@ -61,13 +64,13 @@ int main(int argc, char **argv)
     map.terrain.assign(100 * 100 * 3, 0.0f);
     map.coarseGrid.reset(GridHeader{2, 2, 500.0f});
     map.fineGrid.reset(GridHeader{25, 25, 40.0f});
-    std::srand(7);
+    Random random(7);
     for (int i = 0; i < count; ++i) {
         Asteroid a;
-        a.x = float(std::rand() % 1000);
-        a.y = float(std::rand() % 1000);
-        a.z = float(std::rand() % 40 - 20);
-        a.a = float(std::rand() % 360);
+        a.x = float(random.below(1000));
+        a.y = float(random.below(1000));
+        a.z = float(random.below(40) - 20);
+        a.a = float(random.below(360));
         a.model = 0;
         a.durability = 100.0f;
         map.asteroids.push_back(a);
@@ -77,7 +80,7 @@ int main(int argc, char **argv)
 
     std::printf("renderer: %s\n", reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
     std::printf("asteroids: %d of %d triangles each; window 1024 x 768; far plane %.0f\n", count,
-                triangles, window.farPlane);
+                triangles, window.camera.farPlane);
     std::printf("empty frame:     %8.1f frames/s\n", empty);
     std::printf("asteroid frame:  %8.1f frames/s\n", full);
     std::printf("ratio (asteroids / empty): %.3f\n", full / empty);

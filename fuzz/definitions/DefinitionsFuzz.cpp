@@ -3,12 +3,12 @@
 // Whatever is read must stay within the tables, and every reference walk must end.
 #include "common/LogSink.h"
 #include "data/AttributeRepository.h"
-#include "engine/Configuration.h"
-#include "engine/GameWindow.h"
+#include "world/Configuration.h"
+#include "world/GameWindow.h"
 #include "fuzz/FuzzSupport.h"
 #include "ui/InterfaceManager.h"
-#include "ui/KeyboardManager.h"
-#include "ui/MouseManager.h"
+#include "input/KeyboardManager.h"
+#include "input/MouseManager.h"
 
 #include <QDir>
 #include <QFile>

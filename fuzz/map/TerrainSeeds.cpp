@@ -1,6 +1,6 @@
 #include "fuzz/map/TerrainSeeds.h"
 
-#include "editor/document/ModelStream.h"
+#include "common/ModelStream.h"
 #include "world/map/TerrainFile.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the model reader in both modes, as an open and as an import,
 // and checks that whatever it accepts is a document every other operation can work on.
-#include "editor/document/ModelFile.h"
+#include "model/ModelFile.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/model/ModelSeeds.h"
 

@@ -1,7 +1,7 @@
 #include "fuzz/model/ModelSeeds.h"
 
-#include "editor/document/ModelFile.h"
-#include "editor/document/ModelStream.h"
+#include "model/ModelFile.h"
+#include "common/ModelStream.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/KeyboardManager.h"
+#include "input/KeyboardManager.h"
 
 #include "common/LogSink.h"
 

@@ -1,4 +1,4 @@
-#include "ui/MouseManager.h"
+#include "input/MouseManager.h"
 
 #include "common/LogSink.h"
 

@@ -1,6 +1,6 @@
-#include "editor/document/CMyModel.h"
+#include "model/CMyModel.h"
 
-#include "editor/document/ModelFile.h"
+#include "model/ModelFile.h"
 
 CMyModel::CMyModel(QObject *parent) : QObject(parent) {}
 

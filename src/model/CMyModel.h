@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/document/ModelElements.h"
+#include "model/ModelElements.h"
 
 #include <QObject>
 #include <QString>

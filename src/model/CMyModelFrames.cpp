@@ -1,4 +1,4 @@
-#include "editor/document/CMyModel.h"
+#include "model/CMyModel.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "editor/document/ModelFile.h"
+#include "model/ModelFile.h"
 
-#include "editor/document/ModelStream.h"
+#include "common/ModelStream.h"
 
 #include <QFile>
 

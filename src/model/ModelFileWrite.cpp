@@ -1,7 +1,7 @@
-#include "editor/document/ModelFile.h"
+#include "model/ModelFile.h"
 
 #include "common/AtomicFile.h"
-#include "editor/document/ModelStream.h"
+#include "common/ModelStream.h"
 
 QByteArray modelFileBytes(const CMyModel &model)
 {

@@ -1,4 +1,4 @@
-#include "editor/document/ModelFile.h"
+#include "model/ModelFile.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
 #include "render/COvModel.h"
 
-#include "editor/document/CMyModel.h"
-#include "render/COvGraphic.h"
+#include <GL/glew.h>
+
+#include "model/CMyModel.h"
+#include "common/LogSink.h"
 #include "render/TextureLoader.h"
 
 #include <GL/glu.h>
@@ -46,22 +48,22 @@ CMyMaterial defaultMaterial()
 
 } // namespace
 
-COvModel::COvModel(COvGraphic &graphic_) : graphic(graphic_)
+COvModel::COvModel(LogSink &log_) : log(log_)
 {
     makeSubstituteGeometry();
     explosionEffect = -1;
     sizeHint = 10.0f;
     durability = 99999.0f;
-    graphic.logMessage(QStringLiteral("<font color=white>创建了一个替代模型</font>"));
+    log.logMessage(QStringLiteral("<font color=white>创建了一个替代模型</font>"));
 }
 
-COvModel::COvModel(COvGraphic &graphic_, const QString &path, const COvModel *textureSource)
-    : name(path), graphic(graphic_)
+COvModel::COvModel(LogSink &log_, const QString &path, const COvModel *textureSource)
+    : name(path), log(log_)
 {
     const QString file = QStringLiteral("./") + path + QStringLiteral(".mdr");
     QFile probe(file);
     if (!probe.open(QIODevice::ReadOnly)) {
-        graphic.logMessage(QStringLiteral("<font color=red>模型") + path + QStringLiteral("载入失败，无法打开文件</font>"));
+        log.logMessage(QStringLiteral("<font color=red>模型") + path + QStringLiteral("载入失败，无法打开文件</font>"));
         makeSubstituteGeometry();
         return;
     }
@@ -71,19 +73,19 @@ COvModel::COvModel(COvGraphic &graphic_, const QString &path, const COvModel *te
     QString error;
     QByteArray bytes;
     if (!readModelFileBytes(file, bytes, &error)) {
-        graphic.logMessage(QStringLiteral("<font color=red>模型") + path + QStringLiteral("载入失败，无法打开文件</font>"));
+        log.logMessage(QStringLiteral("<font color=red>模型") + path + QStringLiteral("载入失败，无法打开文件</font>"));
         makeSubstituteGeometry();
         return;
     }
     const ModelReadResult result = readModel(bytes, *document, ModelReadMode::Game, true);
     if (result.magic != kModelMagicCurrent) {
-        graphic.logMessage(QStringLiteral("<font color=red>模型") + path + QStringLiteral("载入失败，错误的文件版本</font>"));
+        log.logMessage(QStringLiteral("<font color=red>模型") + path + QStringLiteral("载入失败，错误的文件版本</font>"));
         makeSubstituteGeometry();
         return;
     }
     if (!result.ok) {
         // A damaged file of the right version: refuse it as well, the tetrahedron stands in.
-        graphic.logMessage(QStringLiteral("<font color=red>模型") + path + QStringLiteral("载入失败，文件已损坏</font>"));
+        log.logMessage(QStringLiteral("<font color=red>模型") + path + QStringLiteral("载入失败，文件已损坏</font>"));
         makeSubstituteGeometry();
         return;
     }
@@ -104,7 +106,7 @@ COvModel::COvModel(COvGraphic &graphic_, const QString &path, const COvModel *te
             ownsTexture[n] = true;
         }
     }
-    graphic.logMessage(QStringLiteral("<font color=white>模型") + path + QStringLiteral("载入成功</font>"));
+    log.logMessage(QStringLiteral("<font color=white>模型") + path + QStringLiteral("载入成功</font>"));
 }
 
 COvModel::~COvModel()
@@ -179,7 +181,7 @@ void COvModel::prepareFrame(int motion, int frame)
 void COvModel::drawSurfaces(bool opaquePass)
 {
     const CMyMaterial fallback = defaultMaterial();
-    const bool shaderNumbers = graphic.shaderSwitchOn() && extraTextureCount > 0;
+    const bool shaderNumbers = shaderSwitch && extraTextureCount > 0;
     int boundTexture = -2;
     int boundMaterial = -2;
     bool begun = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/document/ModelFile.h"
+#include "model/ModelFile.h"
 
 #include <QString>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 class CMyModel;
-class COvGraphic;
+class LogSink;
 
 // A model the game draws: geometry from a model file (until its display lists are built),
 // up to 256 texture pictures, its marker points and the game attributes of the model list.
@@ -19,10 +19,10 @@ public:
     static constexpr int kExtraTextures = 4;
 
     // The substitute: a small tetrahedron that stands in for whatever is missing.
-    explicit COvModel(COvGraphic &graphic);
+    explicit COvModel(LogSink &log);
     // From "./" + path + ".mdr" and the pictures of "./" + path + "-texture/"; textures
     // start from those of textureSource when given.
-    COvModel(COvGraphic &graphic, const QString &path, const COvModel *textureSource);
+    COvModel(LogSink &log, const QString &path, const COvModel *textureSource);
     ~COvModel();
 
     COvModel(const COvModel &) = delete;
@@ -45,7 +45,7 @@ public:
     bool hasGeometry() const { return document != nullptr; }
 
     QString name;
-    COvGraphic &graphic;
+    LogSink &log;
     std::unique_ptr<CMyModel> document; // surfaces, vertices, smoothing groups, materials, motions
     ModelMarkerTable markers;
     std::vector<int> frameCounts;
@@ -55,6 +55,9 @@ public:
     unsigned totalFrames = 0;
     float sizeHint = 10.0f;
     unsigned shaderProgram = 0;
+    // The renderer's programs are switched on: surfaces of a model with extra textures then
+    // hand their texture number to the program, which needs one draw call per surface.
+    bool shaderSwitch = false;
     int extraTextureCount = 0;
     std::array<int, kExtraTextures> extraTextures{-1, -1, -1, -1};
     float durability = 100000.0f;

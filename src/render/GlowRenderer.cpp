@@ -1,10 +1,15 @@
 // The full-screen glow: the scene, drawn into the 1024 buffer, is reduced step by step to
 // 64 pixels and the five pictures are added onto the window with their tints.
-#include "render/COvGraphic.h"
+#include "render/GlowRenderer.h"
 
+#include "render/RenderHost.h"
+
+#include <GL/glew.h>
 #include <GL/glu.h>
 
 #include <QOpenGLFramebufferObject>
+
+#include <algorithm>
 
 namespace {
 
@@ -54,13 +59,55 @@ void useGapProgram(unsigned program, float gap, float alpha)
 
 } // namespace
 
-void COvGraphic::composeGlow(float gap)
+
+GlowRenderer::GlowRenderer(RenderHost &host_) : host(host_)
+{
+}
+
+GlowRenderer::~GlowRenderer() = default;
+
+void GlowRenderer::create()
+{
+    for (int i = 0; i < kGlowBuffers; ++i) {
+        QOpenGLFramebufferObjectFormat format;
+        format.setAttachment(QOpenGLFramebufferObject::Depth);
+        buffers[size_t(i)] = std::make_unique<QOpenGLFramebufferObject>(kGlowSizes[i], kGlowSizes[i], format);
+        textures[size_t(i)] = buffers[size_t(i)]->texture();
+        glBindTexture(GL_TEXTURE_2D, textures[size_t(i)]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    // The scene is drawn multisampled where the driver can resolve it; the resolve then
+    // takes the place of the texture copy.
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    if (QOpenGLFramebufferObject::hasOpenGLFramebufferBlit() && maxSamples > 1) {
+        QOpenGLFramebufferObjectFormat format;
+        format.setAttachment(QOpenGLFramebufferObject::Depth);
+        format.setSamples(std::min(4, int(maxSamples)));
+        sceneTarget = std::make_unique<QOpenGLFramebufferObject>(kGlowSizes[0], kGlowSizes[0], format);
+        if (!sceneTarget->isValid())
+            sceneTarget.reset();
+    }
+    dynamicTextureBound = sceneTarget == nullptr;
+    glBindFramebuffer(GL_FRAMEBUFFER, host.windowFramebuffer());
+}
+
+void GlowRenderer::bindScene()
+{
+    (sceneTarget ? sceneTarget.get() : buffers[0].get())->bind();
+    glViewport(0, 0, kGlowSizes[0], kGlowSizes[0]);
+}
+
+void GlowRenderer::compose(float gap, unsigned gapProgram, float farPlane)
 {
     // A multisampled scene is resolved into the 1024 buffer's texture first.
-    if (!dynamicTextureBound && glowSceneTarget)
-        QOpenGLFramebufferObject::blitFramebuffer(glowBuffers[0], glowSceneTarget);
+    if (!dynamicTextureBound && sceneTarget)
+        QOpenGLFramebufferObject::blitFramebuffer(buffers[0].get(), sceneTarget.get());
 
-    const double aspect = height() > 0 ? double(width()) / double(height()) : 1.0;
+    const double aspect =
+        host.windowHeight() > 0 ? double(host.windowWidth()) / double(host.windowHeight()) : 1.0;
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_VIEWPORT_BIT | GL_CURRENT_BIT);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -75,11 +122,11 @@ void COvGraphic::composeGlow(float gap)
 
     for (int i = 1; i < kGlowBuffers; ++i) {
         const int size = kGlowSizes[i];
-        glowBuffers[i]->bind();
+        buffers[size_t(i)]->bind();
         loadGlowMatrices(aspect, farPlane);
         glViewport(0, 0, size, size);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glBindTexture(GL_TEXTURE_2D, glowTextures[i - 1]);
+        glBindTexture(GL_TEXTURE_2D, textures[size_t(i) - 1]);
         glColor4f(1, 1, 1, 1);
         if (i == 1 && withGap)
             useGapProgram(gapProgram, gap, 1.0f);
@@ -88,9 +135,9 @@ void COvGraphic::composeGlow(float gap)
             glUseProgramObjectARB(0);
     }
 
-    bindWindowTarget();
+    glBindFramebuffer(GL_FRAMEBUFFER, host.windowFramebuffer());
     loadGlowMatrices(aspect, farPlane);
-    const int w = width() * devicePixelRatio(), h = height() * devicePixelRatio();
+    const int w = host.framebufferWidth(), h = host.framebufferHeight();
     glViewport(0, 0, w, h);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glBlendFunc(GL_ONE, GL_ONE);
@@ -101,7 +148,7 @@ void COvGraphic::composeGlow(float gap)
                                                    {0.5f, 0.25f, 0.25f, 0.125f},
                                                    {0.25f, 0.5f, 0.25f, 0.125f}};
     for (int i = 0; i < kGlowBuffers; ++i) {
-        glBindTexture(GL_TEXTURE_2D, glowTextures[i]);
+        glBindTexture(GL_TEXTURE_2D, textures[size_t(i)]);
         glColor4fv(tints[i]);
         if (i == 0 && withGap)
             useGapProgram(gapProgram, gap, 0.75f);

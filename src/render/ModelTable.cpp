@@ -1,27 +1,33 @@
 // The model list of the mod: slot k is the k-th entry of "model.xml".
-#include "render/COvGraphic.h"
+#include "render/ModelTable.h"
 
 #include "common/SafePath.h"
 #include "common/TextValues.h"
-#include "engine/EngineLink.h"
 #include "render/COvModel.h"
+#include "render/RenderHost.h"
+#include "render/ShaderLibrary.h"
 
 #include <QDomDocument>
 #include <QFile>
 
-bool COvGraphic::readModelList(bool namesOnly)
+ModelTable::ModelTable(RenderHost &host_, const ShaderLibrary &shaders_) : host(host_), shaders(shaders_)
 {
-    makeCurrent();
-    delete substituteModel;
-    substituteModel = new COvModel(*this);
+}
 
-    QFile file(modPath(QStringLiteral("model.xml")));
+ModelTable::~ModelTable() = default;
+
+bool ModelTable::readModelList(bool namesOnly, bool shaderSwitch)
+{
+    host.makeContextCurrent();
+    substituteModel = std::make_unique<COvModel>(host);
+
+    QFile file(host.modPath(QStringLiteral("model.xml")));
     QDomDocument doc;
     if (!file.open(QIODevice::ReadOnly) || !doc.setContent(&file)) {
-        logMessage(QStringLiteral("<font color=red>无法打开模型列表文件</font>"));
+        host.logMessage(QStringLiteral("<font color=red>无法打开模型列表文件</font>"));
         return false;
     }
-    logMessage(QStringLiteral("<font color=white>载入模型列表</font>"));
+    host.logMessage(QStringLiteral("<font color=white>载入模型列表</font>"));
 
     int slot = 0;
     int dropped = 0;
@@ -32,17 +38,18 @@ bool COvGraphic::readModelList(bool namesOnly)
         }
         const int k = slot++;
         const QString modelname = e.attribute(QStringLiteral("modelname"), QStringLiteral("modelname"));
-        if (namesOnly || models[k])
+        if (namesOnly || models[size_t(k)])
             continue;
         const int source = parseInt(e.attribute(QStringLiteral("externtexture"), QStringLiteral("-1")));
-        const COvModel *textureSource = source >= 0 && source < kModelSlots ? models[source] : nullptr;
+        const COvModel *textureSource = source >= 0 && source < kModelSlots ? models[size_t(source)].get() : nullptr;
         // A model name from the list must stay inside the mod's model directory.
-        const QString path = engine.modDirectoryName() + QStringLiteral("/model/")
+        const QString path = host.modDirectoryName() + QStringLiteral("/model/")
                              + (isSafeRelativeName(modelname) ? modelname : QStringLiteral("<invalid>/") + modelname);
-        auto *model = new COvModel(*this, path, textureSource);
+        auto model = std::make_unique<COvModel>(host, path, textureSource);
         model->sizeHint = parseFloat(e.attribute(QStringLiteral("sizehint"), QStringLiteral("10.0")));
         const unsigned shader = parseUnsigned(e.attribute(QStringLiteral("shader"), QStringLiteral("0")));
-        model->shaderProgram = shader < unsigned(kShaderSlots) ? shaderPrograms[shader] : 0;
+        model->shaderProgram = shaders.program(shader);
+        model->shaderSwitch = shaderSwitch;
         model->durability = parseFloat(e.attribute(QStringLiteral("durability"), QStringLiteral("100000")));
         model->explosionEffect = parseInt(e.attribute(QStringLiteral("explodegeffect"), QStringLiteral("-1")));
         model->extraTextureCount = 0;
@@ -51,17 +58,17 @@ bool COvGraphic::readModelList(bool namesOnly)
             if (number >= 0)
                 model->extraTextures[model->extraTextureCount++] = number;
         }
-        models[k] = model;
         model->buildDisplayLists();
+        models[size_t(k)] = std::move(model);
     }
     if (dropped > 0)
-        logMessage(QStringLiteral("<font color=red>模型列表超过%1项，忽略了%2项</font>").arg(kModelSlots).arg(dropped));
+        host.logMessage(QStringLiteral("<font color=red>模型列表超过%1项，忽略了%2项</font>").arg(kModelSlots).arg(dropped));
     return true;
 }
 
-COvModel *COvGraphic::model(int slot) const
+COvModel *ModelTable::model(int slot) const
 {
-    if (slot >= 0 && slot < kModelSlots && models[slot])
-        return models[slot];
-    return substituteModel;
+    if (slot >= 0 && slot < kModelSlots && models[size_t(slot)])
+        return models[size_t(slot)].get();
+    return substituteModel.get();
 }

@@ -1,8 +1,8 @@
-#include "engine/Configuration.h"
+#include "world/Configuration.h"
 
 #include "common/LogSink.h"
 #include "common/TextValues.h"
-#include "engine/GameWindow.h"
+#include "world/GameWindow.h"
 #include "ui/InterfaceManager.h"
 
 #include <QByteArray>

@@ -1,17 +1,17 @@
 #include "world/GameWorld.h"
 
 #include "common/LogSink.h"
-#include "engine/Configuration.h"
+#include "world/Configuration.h"
 #include "world/map/GameMap.h"
 
 GameWorld::GameWorld(LogSink &log, const QString &mod, GameWindow &window_, InterfaceManager &ui_,
                      SoundEngine &sound_, AttributeRepository &repository_, KeyboardManager &keyboard_,
-                     MouseManager &mouse_)
-    : modDirectory(mod), window(window_), ui(ui_), sound(sound_), repository(repository_), keyboard(keyboard_),
+                     MouseManager &mouse_, std::uint32_t seed)
+    : battle(seed), modDirectory(mod), window(window_), ui(ui_), sound(sound_), repository(repository_), keyboard(keyboard_),
       mouse(mouse_), engineLog(log)
 {
     logMessage(QStringLiteral("<font color=lime>初始化管理器</font>"));
-    map = std::make_unique<GameMap>(engineLog, modDirectory);
+    map = std::make_unique<GameMap>(engineLog, modDirectory, battle.random);
     initialiseGameState();
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "sim/Battle.h"
+#include "world/Settings.h"
+
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 class AttributeRepository;
@@ -15,14 +19,17 @@ class Panel;
 class SoundEngine;
 class Widget;
 
-// The battle world: game state, the interface references it acts on, and (as later work
-// lands) the map, units, teams and commanders.
+// The game world: the game state, the interface references it acts on, the map and the
+// battle. The world is headless: it reaches the window, the sound and the input through
+// the narrow interfaces it is given.
 class GameWorld {
 public:
     enum State { Uninitialised = 0, Menus = 1, Running = 2, Paused = 3 };
 
+    // `seed` starts the battle's generator (the game passes the time of day).
     GameWorld(LogSink &engineLog, const QString &modDirectory, GameWindow &window, InterfaceManager &ui,
-              SoundEngine &sound, AttributeRepository &repository, KeyboardManager &keyboard, MouseManager &mouse);
+              SoundEngine &sound, AttributeRepository &repository, KeyboardManager &keyboard, MouseManager &mouse,
+              std::uint32_t seed);
     // Saves the program configuration.
     ~GameWorld();
 
@@ -38,7 +45,8 @@ public:
     int state = Uninitialised;
     bool definitionsLoaded = false;
     bool editorActive = false;
-    bool slowMotion = false;
+    // The simulation's own state; it comes before the map, which draws from its generator.
+    Battle battle;
     // The battle's map; it lives from one map load to the next.
     std::unique_ptr<GameMap> map;
 
@@ -51,6 +59,8 @@ public:
     MouseManager &mouse;
 
     Panel *configmenu = nullptr;
+    // The configuration menu's values, resolved when the interface is built.
+    Settings settings;
 
 private:
     LogSink &engineLog;

@@ -1,6 +1,6 @@
 #include "world/GameWorld.h"
 
-#include "engine/GameWindow.h"
+#include "world/GameWindow.h"
 #include "ui/InterfaceManager.h"
 
 // The interface tables, in creation order.
@@ -38,4 +38,7 @@ void GameWorld::buildInterface()
     p->addCheckBox(QStringLiteral("antialias"), 2.0f, 2.7f, 0, 2, 0.2f, QStringLiteral("反锯齿(/6/需重启/0/)"), true);
     p->addCheckBox(QStringLiteral("modelframe"), 2.0f, 3.0f, 0, 2, 0.2f, QStringLiteral("场景黑框"), false);
     p->addCheckBox(QStringLiteral("unitframe"), 2.0f, 3.3f, 0, 2, 0.2f, QStringLiteral("单位黑框"), false);
+
+    settings.shaderFallback = window.shaderSupport();
+    settings.resolve(*configmenu);
 }

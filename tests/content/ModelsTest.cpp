@@ -3,7 +3,7 @@
 
 #include "common/TextValues.h"
 #include "data/AttributeRepository.h"
-#include "editor/document/ModelFile.h"
+#include "model/ModelFile.h"
 
 #include <QDomDocument>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "TestMod.h"
 
-#include "editor/document/ModelFile.h"
+#include "model/ModelFile.h"
 
 #include <QBuffer>
 #include <QDataStream>

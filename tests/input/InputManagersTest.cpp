@@ -1,6 +1,6 @@
 #include "support/RecordingLog.h"
-#include "ui/KeyboardManager.h"
-#include "ui/MouseManager.h"
+#include "input/KeyboardManager.h"
+#include "input/MouseManager.h"
 
 #include <gtest/gtest.h>
 

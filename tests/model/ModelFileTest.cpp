@@ -1,4 +1,4 @@
-#include "editor/ModelFixtures.h"
+#include "model/ModelFixtures.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/document/ModelFile.h"
+#include "model/ModelFile.h"
 
 #include <QByteArray>
 #include <QIODevice>

@@ -1,8 +1,10 @@
 // Models loaded from the list and drawn into the real window; the pictures are kept
 // under the build tree.
-#include "RenderFixture.h"
+#include "render/GameRenderer.h"
+#include "render/scene/SceneRenderer.h"
+#include "support/RenderFixture.h"
 
-#include "editor/document/CMyModel.h"
+#include "model/CMyModel.h"
 #include "render/COvModel.h"
 
 #include <QFile>
@@ -29,7 +31,7 @@ TEST(GameModels, TexturedModelShowsItsTextureAndHasTwoLists)
                              "explodegeffect=\"7\"/></models>");
     f.show();
     ASSERT_TRUE(f.window->readModelList(false));
-    COvModel *m = f.window->models[0];
+    COvModel *m = f.window->renderer->modelTable.models[0].get();
     ASSERT_NE(m, nullptr);
     EXPECT_TRUE(f.engine.lines.contains("<font color=white>模型ov/model/square载入成功</font>"));
     EXPECT_FLOAT_EQ(m->sizeHint, 2.5f);
@@ -70,7 +72,7 @@ TEST(GameModels, TranslucentPassBlendsWithWhatIsBehind)
     f.writeText("model.xml", "<models><m modelname=\"glass\"/></models>");
     f.show();
     ASSERT_TRUE(f.window->readModelList(false));
-    COvModel *m = f.window->models[0];
+    COvModel *m = f.window->renderer->modelTable.models[0].get();
     ASSERT_NE(m, nullptr);
 
     const QImage opaqueOnly = f.render([&] { m->draw(0, 0, 0, 0, 0, 0, 0, 0, 1, true, false); }, Qt::blue);
@@ -103,12 +105,12 @@ TEST(GameModels, WrongVersionAndMissingFilesStandInAsTetrahedra)
     EXPECT_TRUE(f.engine.lines.contains("<font color=red>模型ov/model/old载入失败，错误的文件版本</font>"));
     EXPECT_TRUE(f.engine.lines.contains("<font color=red>模型ov/model/gone载入失败，无法打开文件</font>"));
     for (int slot = 0; slot < 4; ++slot) {
-        ASSERT_NE(f.window->models[slot], nullptr) << slot;
-        EXPECT_NE(f.window->models[slot]->listBase, 0u) << slot;
+        ASSERT_NE(f.window->renderer->modelTable.models[slot], nullptr) << slot;
+        EXPECT_NE(f.window->renderer->modelTable.models[slot]->listBase, 0u) << slot;
     }
     // The tetrahedron is drawn where the model should be: its corner at the origin faces
     // the camera with the triangle (0,0,0), (0,1,0), (0,0,1) in the x = 0 plane.
-    COvModel *m = f.window->models[0];
+    COvModel *m = f.window->renderer->modelTable.models[0].get();
     const QImage image = f.render([&] { m->draw(0, 0, 0, 0, 0, 0, 0, 0, 2, true, true); });
     RenderFixture::keep(image, "model-substitute");
     int lit = 0;
@@ -117,8 +119,8 @@ TEST(GameModels, WrongVersionAndMissingFilesStandInAsTetrahedra)
             lit += image.pixelColor(x, y).lightness() > 30;
     EXPECT_GT(lit, 100);
     // An empty slot falls back to the substitute.
-    EXPECT_EQ(f.window->model(100), f.window->substituteModel);
-    EXPECT_EQ(f.window->model(-1), f.window->substituteModel);
+    EXPECT_EQ(f.window->model(100), f.window->renderer->modelTable.substituteModel.get());
+    EXPECT_EQ(f.window->model(-1), f.window->renderer->modelTable.substituteModel.get());
 }
 
 TEST(GameModels, EntriesBeyondTheTableAreIgnoredWithARedLine)
@@ -126,7 +128,7 @@ TEST(GameModels, EntriesBeyondTheTableAreIgnoredWithARedLine)
     REQUIRE_DISPLAY();
     RenderFixture f;
     QByteArray list = "<models>";
-    for (int i = 0; i < COvGraphic::kModelSlots + 3; ++i)
+    for (int i = 0; i < ModelTable::kModelSlots + 3; ++i)
         list += "<m modelname=\"x\"/>";
     list += "</models>";
     f.writeText("model.xml", list);

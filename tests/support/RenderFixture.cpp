@@ -1,7 +1,7 @@
-#include "RenderFixture.h"
+#include "support/RenderFixture.h"
 
-#include "editor/document/CMyModel.h"
-#include "editor/document/ModelFile.h"
+#include "model/CMyModel.h"
+#include "model/ModelFile.h"
 #include "support/GuiApp.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/EngineLink.h"
-#include "render/COvGraphic.h"
-#include "ui/KeyboardManager.h"
-#include "ui/MouseManager.h"
+#include "app/orvane/EngineLink.h"
+#include "app/orvane/COvGraphic.h"
+#include "input/KeyboardManager.h"
+#include "input/MouseManager.h"
 
 #include <QImage>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "support/RecordingLog.h"
 #include "ui/InterfaceManager.h"
-#include "ui/KeyboardManager.h"
-#include "ui/MouseManager.h"
+#include "input/KeyboardManager.h"
+#include "input/MouseManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "engine/Configuration.h"
-#include "engine/GameWindow.h"
+#include "world/Configuration.h"
+#include "world/GameWindow.h"
 #include "support/RecordingLog.h"
 #include "ui/InterfaceManager.h"
-#include "ui/KeyboardManager.h"
-#include "ui/MouseManager.h"
+#include "input/KeyboardManager.h"
+#include "input/MouseManager.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/document/CMyModel.h"
+#include "model/CMyModel.h"
 #include "math/CVec3.h"
 
 #include <functional>

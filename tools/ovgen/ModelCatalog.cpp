@@ -1,7 +1,7 @@
 #include "ovgen/GenOutput.h"
 #include "ovgen/Models.h"
 
-#include "editor/document/ModelFile.h"
+#include "model/ModelFile.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "engine/COvConsole.h"
+#include "app/orvane/COvConsole.h"
 
 #include <QEvent>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/COvConsoleForm.h"
+#include "app/orvane/COvConsoleForm.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,14 +1,15 @@
-#include "render/COvGraphic.h"
+#include "app/orvane/COvGraphic.h"
 
+#include "app/orvane/EngineLink.h"
 #include "audio/SoundEngine.h"
-#include "engine/EngineLink.h"
+#include "input/KeyboardManager.h"
+#include "input/MouseManager.h"
 #include "render/COvModel.h"
+#include "render/GameRenderer.h"
+#include "render/scene/SceneRenderer.h"
 #include "ui/InterfaceManager.h"
-#include "ui/KeyboardManager.h"
-#include "ui/MouseManager.h"
 #include "world/GameWorld.h"
-
-#include <GL/glu.h>
+#include "world/map/GameMap.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,7 +24,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -50,17 +50,10 @@ COvGraphic::COvGraphic(EngineLink &engine_, KeyboardManager &keyboard_, MouseMan
     setGeometry(50, 50, 1074, 818);
     setWindowTitle(QStringLiteral("Orvane Systems"));
     interface = std::make_unique<InterfaceManager>(engine, mouse, keyboard);
+    renderer = std::make_unique<GameRenderer>(*this, unsigned(QDateTime::currentMSecsSinceEpoch()));
+    scene = std::make_unique<SceneRenderer>(*this, *renderer, camera);
     resetFrameClock();
     timerId = startTimer(1, Qt::PreciseTimer);
-
-    // The background stars: z first, then y, then x, from the shared generator.
-    starPoints.reserve(2000);
-    for (int i = 0; i < 2000; ++i) {
-        const int z = std::rand() % 100 - 50;
-        const int y = std::rand() % 1600 - 800;
-        const int x = std::rand() % 1600 - 800;
-        starPoints.emplace_back(float(x), float(y), float(z));
-    }
 }
 
 COvGraphic::~COvGraphic()
@@ -72,26 +65,14 @@ COvGraphic::~COvGraphic()
 
 void COvGraphic::releaseGl()
 {
-    if (!glInitialized)
-        return;
-    makeCurrent();
-    for (COvModel *&m : models) {
-        delete m;
-        m = nullptr;
-    }
-    delete substituteModel;
-    substituteModel = nullptr;
-    for (auto *&buffer : glowBuffers) {
-        delete buffer;
-        buffer = nullptr;
-    }
-    delete glowSceneTarget;
-    glowSceneTarget = nullptr;
-    if (skyQuadric) {
-        gluDeleteQuadric(skyQuadric);
-        skyQuadric = nullptr;
-    }
-    doneCurrent();
+    // The renderers own textures, lists and buffers of this context: they go while it is
+    // current.
+    if (glInitialized)
+        makeCurrent();
+    scene.reset();
+    renderer.reset();
+    if (glInitialized)
+        doneCurrent();
 }
 
 void COvGraphic::logMessage(const QString &text)
@@ -102,6 +83,21 @@ void COvGraphic::logMessage(const QString &text)
 QString COvGraphic::modPath(const QString &relative) const
 {
     return QStringLiteral("./") + engine.modDirectoryName() + QStringLiteral("/") + relative;
+}
+
+QString COvGraphic::modDirectoryName() const
+{
+    return engine.modDirectoryName();
+}
+
+void COvGraphic::setAsteroidDensity(float factor)
+{
+    scene->asteroidDensity = factor;
+}
+
+bool COvGraphic::shaderSupport() const
+{
+    return renderer->shaders.shadersSupported;
 }
 
 void COvGraphic::leaveFullScreen()
@@ -123,35 +119,59 @@ void COvGraphic::resetFrameClock()
 
 void COvGraphic::setCamera(float cx, float cy, float cz, float yaw, float pitch, float distance)
 {
-    cameraYaw = yaw;
-    cameraPitch = pitch;
-    cameraDistance = distance;
-    center.set(cx, cy, cz);
-    const double cp = std::cos(double(pitch));
-    eye = center.plus(CVec3(float(cp * std::cos(double(yaw))), float(cp * std::sin(double(yaw))),
-                            float(std::sin(double(pitch))))
-                          .scaled(distance));
-    up.set(0, 0, 1);
+    camera.set(cx, cy, cz, yaw, pitch, distance);
 }
 
 void COvGraphic::applyCamera()
 {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    const double aspect = height() > 0 ? double(width()) / double(height()) : 1.0;
-    gluPerspective(40.0, aspect, 0.1, farPlane);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(eye.x, eye.y, eye.z, center.x, center.y, center.z, up.x, up.y, up.z);
+    camera.apply(height() > 0 ? double(width()) / double(height()) : 1.0);
 }
 
 bool COvGraphic::shaderSwitchOn() const
 {
-    const GameWorld *world = const_cast<EngineLink &>(engine).world();
-    if (!world || !world->configmenu)
-        return shadersSupported;
-    const Widget *w = world->configmenu->findWidget(QStringLiteral("shader"));
-    return w && w->checked;
+    const GameWorld *world = engine.world();
+    if (!world || !world->settings.resolved())
+        return renderer->shaders.shadersSupported;
+    return world->settings.shader();
+}
+
+bool COvGraphic::readModelList(bool namesOnly)
+{
+    return renderer->modelTable.readModelList(namesOnly, shaderSwitchOn());
+}
+
+COvModel *COvGraphic::model(int slot) const
+{
+    return renderer->modelTable.model(slot);
+}
+
+void COvGraphic::loadEffectTextures()
+{
+    renderer->loadEffectTextures();
+}
+
+void COvGraphic::loadMapPictures(GameMap &map)
+{
+    scene->loadMapPictures(map);
+}
+
+void COvGraphic::markSceneLoaded()
+{
+    scene->markSceneLoaded();
+}
+
+void COvGraphic::attachMap(GameMap &map)
+{
+    map.hooks.modelDurability = [this](int slot) { return model(slot) ? model(slot)->durability : 99999.0f; };
+    map.hooks.releaseTextures = [this, &map] {
+        if (glInitialized)
+            scene->releaseMapPictures(map);
+    };
+}
+
+void COvGraphic::bindWindowTarget()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
 }
 
 void COvGraphic::takeSnapshot()
@@ -256,16 +276,17 @@ void COvGraphic::initializeGL()
     glInitialized = true;
     logMessage(QStringLiteral("<font color=lime>初始化OpenGL</font>"));
 
-    setBaseState();
+    renderer->setBaseState();
     zoomInput = yawInput = pitchInput = 0.0f;
     setCamera(0, 0, 0, 0.7854f, 0.7854f, 25.0f);
-    setupOpenGL();
+    renderer->setupOpenGL();
     readModelList(true);
     GameWorld *world = engine.world();
     if (world) {
         world->buildInterface();
         world->loadConfiguration();
     }
+    scene->attachInterface(*interface);
     if (SoundEngine *sound = engine.sound())
         sound->playMusic(QStringLiteral("menu.wav"), true);
 }
@@ -285,5 +306,15 @@ void COvGraphic::paintGL()
         glEnable(GL_MULTISAMPLE);
     else
         glDisable(GL_MULTISAMPLE);
-    drawScene();
+    SceneState state;
+    if (const GameWorld *world = engine.world()) {
+        state.map = world->map.get();
+        state.settings = &world->settings;
+        state.editing = world->editorActive;
+        state.paused = world->state == GameWorld::Paused;
+        state.slowMotion = world->battle.slowMotion;
+    }
+    state.frameMilliseconds = clock.frameMilliseconds;
+    state.clockMilliseconds = unsigned(clock.lastSecond * 1000 + clock.lastMillisecond);
+    scene->drawScene(state);
 }

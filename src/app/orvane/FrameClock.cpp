@@ -1,4 +1,4 @@
-#include "render/FrameClock.h"
+#include "app/orvane/FrameClock.h"
 
 bool FrameClock::tick(int second, int millisecond)
 {

@@ -1,22 +1,22 @@
-#include "engine/GameEngine.h"
+#include "app/orvane/GameEngine.h"
 
 #include "audio/SoundEngine.h"
 #include "common/LogText.h"
 #include "data/AttributeRepository.h"
-#include "engine/COvConsole.h"
-#include "engine/FrameSteps.h"
-#include "render/COvGraphic.h"
+#include "app/orvane/COvConsole.h"
+#include "app/orvane/FrameSteps.h"
+#include "app/orvane/COvGraphic.h"
 #include "ui/InterfaceManager.h"
-#include "ui/KeyboardManager.h"
-#include "ui/MouseManager.h"
+#include "input/KeyboardManager.h"
+#include "input/MouseManager.h"
 #include "world/GameWorld.h"
 #include "world/map/GameMap.h"
 
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdint>
 #include <ctime>
-#include <cstdlib>
 
 GameEngine::GameEngine(QApplication *app, COvConsole *console_, const QString &mod)
     : application(app), console(console_)
@@ -31,9 +31,8 @@ GameEngine::GameEngine(QApplication *app, COvConsole *console_, const QString &m
     soundEngine->loadEffects();
     repository = new AttributeRepository(*this, modDirectory);
     gameWorld = new GameWorld(*this, modDirectory, *graphic, *graphic->interface, *soundEngine, *repository,
-                              *keyboardManager, *mouseManager);
+                              *keyboardManager, *mouseManager, static_cast<std::uint32_t>(std::time(nullptr)));
     graphic->attachMap(*gameWorld->map);
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
 }
 
 GameEngine::~GameEngine()

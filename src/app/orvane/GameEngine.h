@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/EngineLink.h"
+#include "app/orvane/EngineLink.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "engine/SignalQuit.h"
+#include "app/orvane/SignalQuit.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -1,7 +1,7 @@
-#include "engine/COvConsole.h"
-#include "engine/GameEngine.h"
-#include "engine/SignalQuit.h"
-#include "render/COvGraphic.h"
+#include "app/orvane/COvConsole.h"
+#include "app/orvane/GameEngine.h"
+#include "app/orvane/SignalQuit.h"
+#include "app/orvane/COvGraphic.h"
 
 #include <QApplication>
 #include <QStringList>

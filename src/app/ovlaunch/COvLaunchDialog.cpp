@@ -1,9 +1,9 @@
-#include "launcher/COvLaunchDialog.h"
+#include "app/ovlaunch/COvLaunchDialog.h"
 
-#include "launcher/DialogUnits.h"
-#include "launcher/DisplaySettings.h"
-#include "launcher/GameProcess.h"
-#include "launcher/LauncherArt.h"
+#include "app/ovlaunch/DialogUnits.h"
+#include "app/ovlaunch/DisplaySettings.h"
+#include "app/ovlaunch/GameProcess.h"
+#include "app/ovlaunch/LauncherArt.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "launcher/ChildGameProcess.h"
+#include "app/ovlaunch/ChildGameProcess.h"
 
 #include <QEventLoop>
 #include <QProcess>

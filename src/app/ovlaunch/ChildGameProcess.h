@@ -1,6 +1,6 @@
 #pragma once
 
-#include "launcher/GameProcess.h"
+#include "app/ovlaunch/GameProcess.h"
 
 // Starts the game from the launcher's working directory with no arguments. The game shares
 // the launcher's terminal, so its log on standard error stays visible. While it runs, the

@@ -1,4 +1,4 @@
-#include "launcher/DialogUnits.h"
+#include "app/ovlaunch/DialogUnits.h"
 
 #include <QFontMetrics>
 

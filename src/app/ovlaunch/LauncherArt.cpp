@@ -1,4 +1,4 @@
-#include "launcher/LauncherArt.h"
+#include "app/ovlaunch/LauncherArt.h"
 
 #include <QFont>
 #include <QFontMetricsF>

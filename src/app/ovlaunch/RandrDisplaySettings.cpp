@@ -1,4 +1,4 @@
-#include "launcher/RandrDisplaySettings.h"
+#include "app/ovlaunch/RandrDisplaySettings.h"
 
 #include <QGuiApplication>
 #include <QScreen>

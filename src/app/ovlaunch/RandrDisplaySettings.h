@@ -1,6 +1,6 @@
 #pragma once
 
-#include "launcher/DisplaySettings.h"
+#include "app/ovlaunch/DisplaySettings.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 // The resolution launcher: one modal dialog, and the program ends when it closes.
-#include "launcher/COvLaunchDialog.h"
-#include "launcher/ChildGameProcess.h"
-#include "launcher/RandrDisplaySettings.h"
+#include "app/ovlaunch/COvLaunchDialog.h"
+#include "app/ovlaunch/ChildGameProcess.h"
+#include "app/ovlaunch/RandrDisplaySettings.h"
 
 #include <QApplication>
 

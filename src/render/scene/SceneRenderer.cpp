@@ -1,16 +1,19 @@
 // One frame of the scene: sky, fog, light, asteroids, queued models, dust, markers, sun
 // sprites, mist clouds, the glow and the interface, in that order.
-#include "render/COvGraphic.h"
+#include "render/scene/SceneRenderer.h"
 
-#include "engine/EngineLink.h"
 #include "math/Angles.h"
 #include "render/COvModel.h"
-#include "render/SkySampling.h"
+#include "render/Camera.h"
+#include "render/GameRenderer.h"
+#include "render/RenderHost.h"
 #include "render/TextureLoader.h"
+#include "render/scene/SkySampling.h"
 #include "ui/InterfaceManager.h"
-#include "world/GameWorld.h"
+#include "world/Settings.h"
 #include "world/map/GameMap.h"
 
+#include <GL/glew.h>
 #include <GL/glu.h>
 
 #include <algorithm>
@@ -20,22 +23,6 @@
 namespace {
 
 const GLfloat kDefaultFog[4] = {0.1f, 0.0f, 0.5f, 1.0f};
-
-bool widgetChecked(const GameWorld *world, const char *name)
-{
-    if (!world || !world->configmenu)
-        return false;
-    const Widget *w = world->configmenu->findWidget(QLatin1String(name));
-    return w && w->checked;
-}
-
-float widgetValue(const GameWorld *world, const char *name)
-{
-    if (!world || !world->configmenu)
-        return 0.0f;
-    const Widget *w = world->configmenu->findWidget(QLatin1String(name));
-    return w ? w->value : 0.0f;
-}
 
 void markerColour(int relation, bool flag, float alpha)
 {
@@ -72,19 +59,39 @@ CVec3 direction(float yawDegrees, float pitchDegrees)
 
 } // namespace
 
-bool COvGraphic::queueModel(int model, int motion, int frame, float x, float y, float z, float rotZ, float rotX,
+SceneRenderer::SceneRenderer(RenderHost &host_, GameRenderer &renderer_, Camera &camera_)
+    : skyQuadric(nullptr, gluDeleteQuadric), host(host_), renderer(renderer_), camera(camera_)
+{
+    // The background stars: z first, then y, then x.
+    Random &random = renderer.random;
+    starPoints.reserve(2000);
+    for (int i = 0; i < 2000; ++i) {
+        const int z = random.below(100) - 50;
+        const int y = random.below(1600) - 800;
+        const int x = random.below(1600) - 800;
+        starPoints.emplace_back(float(x), float(y), float(z));
+    }
+}
+
+SceneRenderer::~SceneRenderer()
+{
+    if (skyTexture)
+        glDeleteTextures(1, &skyTexture);
+}
+
+bool SceneRenderer::queueModel(int model, int motion, int frame, float x, float y, float z, float rotZ, float rotX,
                             float rotY, float scale)
 {
     return queueItem(model, false, motion, frame, x, y, z, {rotZ, rotX, rotY, scale});
 }
 
-bool COvGraphic::queueMountedModel(int model, int motion, int frame, float x, float y, float z,
+bool SceneRenderer::queueMountedModel(int model, int motion, int frame, float x, float y, float z,
                                    const std::array<float, 12> &parameters)
 {
     return queueItem(model, true, motion, frame, x, y, z, parameters);
 }
 
-bool COvGraphic::queueItem(int model, bool mounted, int motion, int frame, float x, float y, float z,
+bool SceneRenderer::queueItem(int model, bool mounted, int motion, int frame, float x, float y, float z,
                            const std::array<float, 12> &parameters)
 {
     if (model < 0)
@@ -96,7 +103,7 @@ bool COvGraphic::queueItem(int model, bool mounted, int motion, int frame, float
     return true;
 }
 
-bool COvGraphic::queueMarker(float x, float y, float z, float size, int relation, int kind, bool flag, int unit)
+bool SceneRenderer::queueMarker(float x, float y, float z, float size, int relation, int kind, bool flag, int unit)
 {
     Marker *marker = markerQueue.append();
     if (!marker)
@@ -105,9 +112,9 @@ bool COvGraphic::queueMarker(float x, float y, float z, float size, int relation
     return true;
 }
 
-void COvGraphic::loadMapPictures(GameMap &map)
+void SceneRenderer::loadMapPictures(GameMap &map)
 {
-    makeCurrent();
+    host.makeContextCurrent();
     if (skyTexture)
         glDeleteTextures(1, &skyTexture);
     skyTexture = 0;
@@ -122,9 +129,9 @@ void COvGraphic::loadMapPictures(GameMap &map)
             mist.texture = createTexture(mist.picture);
 }
 
-void COvGraphic::releaseMapPictures(GameMap &map)
+void SceneRenderer::releaseMapPictures(GameMap &map)
 {
-    makeCurrent();
+    host.makeContextCurrent();
     if (skyTexture)
         glDeleteTextures(1, &skyTexture);
     skyTexture = 0;
@@ -141,34 +148,57 @@ void COvGraphic::releaseMapPictures(GameMap &map)
         }
 }
 
-void COvGraphic::attachMap(GameMap &map)
+void SceneRenderer::markSceneLoaded()
 {
-    map.hooks.modelDurability = [this](int slot) { return model(slot) ? model(slot)->durability : 99999.0f; };
-    map.hooks.releaseTextures = [this, &map] {
-        if (glInitialized)
-            releaseMapPictures(map);
-    };
+    host.makeContextCurrent();
+    if (!skyQuadric) {
+        skyQuadric.reset(gluNewQuadric());
+        gluQuadricDrawStyle(skyQuadric.get(), GLU_FILL);
+        gluQuadricTexture(skyQuadric.get(), GL_TRUE);
+        gluQuadricOrientation(skyQuadric.get(), GLU_INSIDE);
+        gluQuadricNormals(skyQuadric.get(), GLU_SMOOTH);
+    }
+    sceneLoaded = true;
+    host.logMessage(QStringLiteral("<font color=white>载入场景完毕</font>"));
 }
 
-COvGraphic::SceneFlags COvGraphic::sceneFlags() const
+void SceneRenderer::attachInterface(InterfaceManager &ui_)
 {
-    const GameWorld *world = const_cast<EngineLink &>(engine).world();
+    ui = &ui_;
+    gapmask = ui->findPanel(QStringLiteral("gapmask"));
+}
+
+bool SceneRenderer::glowActive(const SceneState &state) const
+{
+    return renderer.glowAvailable() && !state.editing && state.settings && state.settings->bloom();
+}
+
+double SceneRenderer::aspect() const
+{
+    return host.windowHeight() > 0 ? double(host.windowWidth()) / double(host.windowHeight()) : 1.0;
+}
+
+SceneRenderer::SceneFlags SceneRenderer::sceneFlags(const SceneState &state) const
+{
+    // Without the configuration menu every switch is off.
+    const Settings *settings = state.settings && state.settings->resolved() ? state.settings : nullptr;
     SceneFlags flags;
-    flags.editing = world && world->editorActive;
-    flags.glow = glowActive();
-    flags.shaders = widgetChecked(world, "shader") && !flags.editing && shadersSupported;
-    flags.asteroidOutlines = widgetChecked(world, "modelframe") && !flags.editing;
-    flags.unitOutlines = widgetChecked(world, "unitframe") && !flags.editing;
-    flags.paused = world && world->state == GameWorld::Paused;
+    flags.editing = state.editing;
+    flags.glow = glowActive(state);
+    flags.shaders = settings && settings->shader() && !flags.editing && renderer.shaders.shadersSupported;
+    flags.asteroidOutlines = settings && settings->modelFrame() && !flags.editing;
+    flags.unitOutlines = settings && settings->unitFrame() && !flags.editing;
+    flags.paused = state.paused;
+    flags.mist = settings && settings->mist();
     return flags;
 }
 
-bool COvGraphic::projectScene(const CVec3 &point, double *wx, double *wy, double *wz) const
+bool SceneRenderer::projectScene(const CVec3 &point, double *wx, double *wy, double *wz) const
 {
     return gluProject(point.x, point.y, point.z, sceneModelView, sceneProjection, viewport, wx, wy, wz) == GL_TRUE;
 }
 
-bool COvGraphic::cullVisible(const CVec3 &point, float size) const
+bool SceneRenderer::cullVisible(const CVec3 &point, float size) const
 {
     const auto inside = [&](double x, double y, double z) {
         return x > viewport[0] && x < viewport[0] + viewport[2] && y > viewport[1] && y < viewport[1] + viewport[3]
@@ -179,7 +209,7 @@ bool COvGraphic::cullVisible(const CVec3 &point, float size) const
         return false;
     if (inside(px, py, pz))
         return true;
-    CVec3 towardsEye = eye.minus(point);
+    CVec3 towardsEye = camera.eye.minus(point);
     towardsEye.setLength(size);
     double qx, qy, qz;
     if (!projectScene(point.plus(towardsEye), &qx, &qy, &qz))
@@ -194,14 +224,14 @@ bool COvGraphic::cullVisible(const CVec3 &point, float size) const
     return oppositeX || oppositeY;
 }
 
-void COvGraphic::setFogColour(const CVec3 &point)
+void SceneRenderer::setFogColour(const CVec3 &point)
 {
-    const SkyColour c = sampleSky(skyImage, eye, point);
+    const SkyColour c = sampleSky(skyImage, camera.eye, point);
     const GLfloat fog[4] = {c.r, c.g, c.b, c.a};
     glFogfv(GL_FOG_COLOR, fog);
 }
 
-void COvGraphic::bindModelProgram(COvModel *model, unsigned *lastProgram, COvModel **lastModel, bool shaders)
+void SceneRenderer::bindModelProgram(COvModel *model, unsigned *lastProgram, COvModel **lastModel, bool shaders)
 {
     if (!shaders)
         return;
@@ -219,50 +249,49 @@ void COvGraphic::bindModelProgram(COvModel *model, unsigned *lastProgram, COvMod
     model->bindExtraTextures(program);
 }
 
-void COvGraphic::drawScene()
+void SceneRenderer::drawScene(const SceneState &state)
 {
-    GameWorld *world = engine.world();
-    const GameMap *map = world ? world->map.get() : nullptr;
-    const SceneFlags flags = sceneFlags();
+    const GameMap *map = state.map;
+    const SceneFlags flags = sceneFlags(state);
 
     // 1. The effects' clock slows down and recovers gradually with slow motion.
-    if (world && world->slowMotion)
+    if (state.slowMotion)
         frameTimeDivisor = std::min(frameTimeDivisor + 1, 28);
     else
         frameTimeDivisor = std::max(frameTimeDivisor - 1, 7);
-    effectTime = float(clock.frameMilliseconds) / float(frameTimeDivisor);
+    effectTime = float(state.frameMilliseconds) / float(frameTimeDivisor);
 
     // 2. The glow draws the scene into its largest buffer.
     if (flags.glow) {
-        bindGlowScene();
+        renderer.glow.bindScene();
         glPolygonMode(GL_BACK, GL_LINE);
     }
     // 3. Programs are released before every frame.
-    if (shadersSupported)
+    if (renderer.shaders.shadersSupported)
         glUseProgramObjectARB(0);
 
     // 4. Far plane.
-    const float k = (widgetValue(world, "sightrange") + 30.0f) / 30.0f;
-    farPlane = std::min(cameraDistance + 200.0f * k, 400.0f * k);
+    const float k = ((state.settings ? state.settings->sightRange() : 0.0f) + 30.0f) / 30.0f;
+    camera.farPlane = std::min(camera.distance + 200.0f * k, 400.0f * k);
 
     // 5. Fog and the frame's base state.
     glFogi(GL_FOG_MODE, GL_LINEAR);
     glFogf(GL_FOG_DENSITY, 1.0f);
     glHint(GL_FOG_HINT, GL_DONT_CARE);
     glFogfv(GL_FOG_COLOR, kDefaultFog);
-    glFogf(GL_FOG_START, 0.6f * farPlane);
-    glFogf(GL_FOG_END, farPlane);
+    glFogf(GL_FOG_START, 0.6f * camera.farPlane);
+    glFogf(GL_FOG_END, camera.farPlane);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    applyCamera();
+    camera.apply(aspect());
     glEnable(GL_TEXTURE_2D);
     glGetIntegerv(GL_VIEWPORT, viewport);
     glGetDoublev(GL_MODELVIEW_MATRIX, sceneModelView);
     glGetDoublev(GL_PROJECTION_MATRIX, sceneProjection);
-    if (shadersSupported)
+    if (renderer.shaders.shadersSupported)
         glActiveTextureARB(GL_TEXTURE0_ARB);
     glDisable(GL_FOG);
 
@@ -270,12 +299,12 @@ void COvGraphic::drawScene()
     if (sceneLoaded)
         drawSky();
     // 7. The programs' clock.
-    runtimeClock = unsigned(clock.lastSecond * 1000 + clock.lastMillisecond) % 65536u;
+    runtimeClock = state.clockMilliseconds % 65536u;
     // 8. Light.
     placeLight(map);
     // 9. Environment texture, fog and the mist under the camera.
     if (sceneLoaded) {
-        if (shadersSupported) {
+        if (renderer.shaders.shadersSupported) {
             glActiveTextureARB(GL_TEXTURE0_ARB + 2);
             glBindTexture(GL_TEXTURE_2D, skyTexture);
             glActiveTextureARB(GL_TEXTURE0_ARB);
@@ -293,8 +322,8 @@ void COvGraphic::drawScene()
     // 12–14. Queued models.
     drawRenderQueue(flags);
     // 15. Space dust.
-    if (sceneLoaded && widgetChecked(world, "mist"))
-        drawDust(map);
+    if (sceneLoaded && flags.mist)
+        drawDust();
     // 16. Markers.
     drawMarkers(map);
     if (!flags.paused)
@@ -306,16 +335,16 @@ void COvGraphic::drawScene()
     if (map)
         drawSunSprites(*map);
     // 19. Mist clouds.
-    if (map && widgetChecked(world, "mist"))
+    if (map && flags.mist)
         drawMistClouds(*map);
     // 20.
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    if (shadersSupported)
+    if (renderer.shaders.shadersSupported)
         glUseProgramObjectARB(0);
     // 21. Glow.
     if (flags.glow) {
-        composeGlow(mistStrength);
-        applyCamera();
+        renderer.glow.compose(mistStrength, renderer.shaders.gapProgram, camera.farPlane);
+        camera.apply(aspect());
     }
     // 22. Interface.
     glDisable(GL_FOG);
@@ -323,7 +352,7 @@ void COvGraphic::drawScene()
         drawInterface();
 }
 
-void COvGraphic::drawSky()
+void SceneRenderer::drawSky()
 {
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
@@ -331,47 +360,47 @@ void COvGraphic::drawSky()
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    const CVec3 forward = center.minus(eye);
-    gluLookAt(0, 0, 0, forward.x, forward.y, forward.z, up.x, up.y, up.z);
+    const CVec3 forward = camera.center.minus(camera.eye);
+    gluLookAt(0, 0, 0, forward.x, forward.y, forward.z, camera.up.x, camera.up.y, camera.up.z);
     glBindTexture(GL_TEXTURE_2D, skyTexture);
     glColor4f(1, 1, 1, 1);
     if (skyQuadric)
-        gluSphere(skyQuadric, 100.0, 75, 75);
+        gluSphere(skyQuadric.get(), 100.0, 75, 75);
     glPopMatrix();
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_LIGHTING);
 }
 
-void COvGraphic::placeLight(const GameMap *map)
+void SceneRenderer::placeLight(const GameMap *map)
 {
-    CVec3 position = center.plus(CVec3(100, 100, 100));
+    CVec3 position = camera.center.plus(CVec3(100, 100, 100));
     if (map && !map->halos.empty())
-        position = center.plus(direction(map->halos.front().a, map->halos.front().b).scaled(farPlane));
+        position = camera.center.plus(direction(map->halos.front().a, map->halos.front().b).scaled(camera.farPlane));
     const GLfloat light[4] = {position.x, position.y, position.z, 1.0f};
     glLightfv(GL_LIGHT0, GL_POSITION, light);
 }
 
-void COvGraphic::lookUpMist(const GameMap *map, bool glow)
+void SceneRenderer::lookUpMist(const GameMap *map, bool glow)
 {
     mistStrength = 0.0f;
     const bool hasGrid = map && map->terrain.size() >= size_t(map->columns) * map->rows * 3;
-    if (hasGrid && map->cellSize > 0.0f && center.x >= 0.0f && center.y >= 0.0f) {
-        const unsigned column = unsigned(std::trunc(center.x / map->cellSize));
-        const unsigned row = unsigned(std::trunc(center.y / map->cellSize));
+    if (hasGrid && map->cellSize > 0.0f && camera.center.x >= 0.0f && camera.center.y >= 0.0f) {
+        const unsigned column = unsigned(std::trunc(camera.center.x / map->cellSize));
+        const unsigned row = unsigned(std::trunc(camera.center.y / map->cellSize));
         if (column < map->columns && row < map->rows) {
             const float gap = map->cell(column, row)[1];
             if (gap > 0.0f)
                 mistStrength = gap;
         }
     }
-    Panel *overlay = interface ? interface->findPanel(QStringLiteral("gapmask")) : nullptr;
+    Panel *overlay = gapmask;
     if (!overlay)
         return;
     if (!glow && mistStrength > 0.0f) {
-        overlay->width = interface->screenWidth;
-        overlay->height = interface->screenHeight;
-        overlay->background.texw = interface->screenWidth;
-        overlay->background.texh = interface->screenHeight;
+        overlay->width = ui->screenWidth;
+        overlay->height = ui->screenHeight;
+        overlay->background.texw = ui->screenWidth;
+        overlay->background.texh = ui->screenHeight;
         overlay->background.colour.a = mistStrength;
         overlay->visible = true;
     } else {
@@ -379,13 +408,13 @@ void COvGraphic::lookUpMist(const GameMap *map, bool glow)
     }
 }
 
-void COvGraphic::drawAsteroids(const GameMap &map, const SceneFlags &flags)
+void SceneRenderer::drawAsteroids(const GameMap &map, const SceneFlags &flags)
 {
     const AsteroidGrid &grid = map.coarseGrid;
     if (grid.header.cellSize <= 0.0f || grid.header.columns <= 0 || grid.header.rows <= 0)
         return;
-    const float left = eye.x - farPlane, right = eye.x + farPlane;
-    const float bottom = eye.y - farPlane, top = eye.y + farPlane;
+    const float left = camera.eye.x - camera.farPlane, right = camera.eye.x + camera.farPlane;
+    const float bottom = camera.eye.y - camera.farPlane, top = camera.eye.y + camera.farPlane;
     const int c0 = std::max(0, int(std::floor(left / grid.header.cellSize)));
     const int c1 = std::min(grid.header.columns - 1, int(std::floor(right / grid.header.cellSize)));
     const int r0 = std::max(0, int(std::floor(bottom / grid.header.cellSize)));
@@ -402,7 +431,7 @@ void COvGraphic::drawAsteroids(const GameMap &map, const SceneFlags &flags)
                     continue;
                 if (!(a.x > left && a.x < right && a.y > bottom && a.y < top))
                     continue;
-                COvModel *m = model(a.model);
+                COvModel *m = renderer.modelTable.model(a.model);
                 if (!m)
                     continue;
                 const CVec3 position(a.x, a.y, a.z);
@@ -429,13 +458,13 @@ void COvGraphic::drawAsteroids(const GameMap &map, const SceneFlags &flags)
         glUseProgramObjectARB(0);
 }
 
-void COvGraphic::drawRenderQueue(const SceneFlags &flags)
+void SceneRenderer::drawRenderQueue(const SceneFlags &flags)
 {
     glFogfv(GL_FOG_COLOR, kDefaultFog);
     unsigned lastProgram = ~0u;
     COvModel *lastModel = nullptr;
     auto drawItem = [&](const RenderItem &item, bool opaque, bool translucent) {
-        COvModel *m = model(item.model);
+        COvModel *m = renderer.modelTable.model(item.model);
         const auto &p = item.parameters;
         if (item.mounted)
             m->drawMounted(item.motion, item.frame, item.x, item.y, item.z, p[0], p[1], p[2], p[3], p[4], p[5], p[6],
@@ -445,7 +474,7 @@ void COvGraphic::drawRenderQueue(const SceneFlags &flags)
     };
     for (int i = 0; i < renderQueue.count; ++i) {
         RenderItem &item = renderQueue.items[i];
-        COvModel *m = model(item.model);
+        COvModel *m = renderer.modelTable.model(item.model);
         item.visible = m && cullVisible(CVec3(item.x, item.y, item.z), m->sizeHint);
         if (!item.visible)
             continue;
@@ -471,7 +500,7 @@ void COvGraphic::drawRenderQueue(const SceneFlags &flags)
         const RenderItem &item = renderQueue.items[i];
         if (!item.visible)
             continue;
-        bindModelProgram(model(item.model), &lastProgram, &lastModel, flags.shaders);
+        bindModelProgram(renderer.modelTable.model(item.model), &lastProgram, &lastModel, flags.shaders);
         drawItem(item, false, true);
     }
     if (flags.shaders)
@@ -481,7 +510,7 @@ void COvGraphic::drawRenderQueue(const SceneFlags &flags)
     glBlendFunc(GL_SRC_ALPHA, GL_DST_ALPHA);
 }
 
-void COvGraphic::drawDust(const GameMap *)
+void SceneRenderer::drawDust()
 {
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_POINT_BIT | GL_COLOR_BUFFER_BIT);
     glDisable(GL_LIGHTING);
@@ -489,17 +518,17 @@ void COvGraphic::drawDust(const GameMap *)
     glEnable(GL_FOG);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    CVec3 motion = eye.minus(lastEye);
+    CVec3 motion = camera.eye.minus(lastEye);
     if (motion.length() > 1.0f)
         motion.setLength(1.0f);
-    lastEye = eye;
+    lastEye = camera.eye;
     const bool moving = motion.x != 0.0f || motion.y != 0.0f || motion.z != 0.0f;
     glLineWidth(1.0f);
     glPointSize(1.0f);
     for (CVec3 &p : starPoints) {
         // Keep the dust around the eye: whole multiples of 1600 in x and y.
-        p.x += 1600.0f * std::round((eye.x - p.x) / 1600.0f);
-        p.y += 1600.0f * std::round((eye.y - p.y) / 1600.0f);
+        p.x += 1600.0f * std::round((camera.eye.x - p.x) / 1600.0f);
+        p.y += 1600.0f * std::round((camera.eye.y - p.y) / 1600.0f);
         setFogColour(p);
         if (moving) {
             glBegin(GL_LINES);
@@ -519,7 +548,7 @@ void COvGraphic::drawDust(const GameMap *)
     glFogfv(GL_FOG_COLOR, kDefaultFog);
 }
 
-void COvGraphic::drawMarkers(const GameMap *map)
+void SceneRenderer::drawMarkers(const GameMap *map)
 {
     if (markerQueue.count == 0)
         return;
@@ -531,8 +560,8 @@ void COvGraphic::drawMarkers(const GameMap *map)
     glDepthMask(GL_FALSE);
     glEnable(GL_DEPTH_TEST);
     // The view direction's right and up, for rings in the screen plane.
-    const CVec3 forward = center.minus(eye).normalized();
-    CVec3 right = forward.cross(up).normalized();
+    const CVec3 forward = camera.center.minus(camera.eye).normalized();
+    CVec3 right = forward.cross(camera.up).normalized();
     CVec3 screenUp = right.cross(forward).normalized();
     for (int i = 0; i < markerQueue.count; ++i) {
         const Marker &m = markerQueue.items[i];
@@ -600,7 +629,7 @@ void COvGraphic::drawMarkers(const GameMap *map)
     glPopAttrib();
 }
 
-void COvGraphic::drawSunSprites(const GameMap &map)
+void SceneRenderer::drawSunSprites(const GameMap &map)
 {
     if (map.halos.empty())
         return;
@@ -614,12 +643,12 @@ void COvGraphic::drawSunSprites(const GameMap &map)
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    const CVec3 forward = center.minus(eye);
-    gluLookAt(0, 0, 0, forward.x, forward.y, forward.z, up.x, up.y, up.z);
+    const CVec3 forward = camera.center.minus(camera.eye);
+    gluLookAt(0, 0, 0, forward.x, forward.y, forward.z, camera.up.x, camera.up.y, camera.up.z);
     double rotationOnly[16];
     glGetDoublev(GL_MODELVIEW_MATRIX, rotationOnly);
     const CVec3 viewForward = forward.normalized();
-    const CVec3 right = viewForward.cross(up).normalized();
+    const CVec3 right = viewForward.cross(camera.up).normalized();
     const CVec3 screenUp = right.cross(viewForward).normalized();
     for (const Halo &halo : map.halos) {
         const CVec3 point = direction(halo.a, halo.b).scaled(100.0f);
@@ -652,7 +681,7 @@ void COvGraphic::drawSunSprites(const GameMap &map)
     glPopAttrib();
 }
 
-void COvGraphic::drawMistClouds(const GameMap &map)
+void SceneRenderer::drawMistClouds(const GameMap &map)
 {
     if (map.mistClouds.empty() || map.mistClouds.front().type < 0)
         return;
@@ -663,11 +692,11 @@ void COvGraphic::drawMistClouds(const GameMap &map)
     glDisable(GL_LIGHTING);
     glEnable(GL_FOG);
     glEnable(GL_TEXTURE_2D);
-    const CVec3 forward = center.minus(eye).normalized();
-    const CVec3 right = forward.cross(up).normalized();
+    const CVec3 forward = camera.center.minus(camera.eye).normalized();
+    const CVec3 right = forward.cross(camera.up).normalized();
     const CVec3 screenUp = right.cross(forward).normalized();
     for (const MistCloud &cloud : map.mistClouds) {
-        if (std::fabs(cloud.x - eye.x) > farPlane || std::fabs(cloud.y - eye.y) > farPlane)
+        if (std::fabs(cloud.x - camera.eye.x) > camera.farPlane || std::fabs(cloud.y - camera.eye.y) > camera.farPlane)
             continue;
         const CVec3 position(cloud.x, cloud.y, cloud.z);
         if (!cullVisible(position, cloud.size))

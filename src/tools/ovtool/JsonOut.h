@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Json.h"
-#include "editor/document/ModelFile.h"
+#include "model/ModelFile.h"
 
 // The JSON shapes of `ovtool model`: the document as read, and the game's marker points.
 void writeModelJson(JsonWriter &json, const CMyModel &model, qint32 magic);

@@ -3,6 +3,7 @@
 #include "common/Json.h"
 #include "common/LogSink.h"
 #include "common/LogText.h"
+#include "math/Random.h"
 #include "world/map/GameMap.h"
 #include "world/map/TerrainFile.h"
 
@@ -84,9 +85,9 @@ int dump(const QString &path)
 
 int newMap(const QString &picture, const QString &out, unsigned seed)
 {
-    std::srand(seed);
     StderrLog log;
-    GameMap map(log, QStringLiteral("."));
+    Random random(seed);
+    GameMap map(log, QStringLiteral("."), random);
     map.newFromPicture(picture, false);
     if (!map.hasTerrain())
         return failWith(picture + QStringLiteral(": not a picture that can be read"));

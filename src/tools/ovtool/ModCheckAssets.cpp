@@ -2,7 +2,7 @@
 
 #include "common/SafePath.h"
 #include "common/TextValues.h"
-#include "editor/document/ModelFile.h"
+#include "model/ModelFile.h"
 
 #include <QDir>
 

@@ -37,7 +37,8 @@ unsigned clampedIndex(double v, unsigned count)
 
 } // namespace
 
-GameMap::GameMap(LogSink &log_, const QString &mod) : modDirectory(mod), log(log_)
+GameMap::GameMap(LogSink &log_, const QString &mod, Random &random_)
+    : modDirectory(mod), random(random_), log(log_)
 {
     fineGrid.header = GridHeader{0, 0, kFineCellSize};
     coarseGrid.header = GridHeader{0, 0, kCoarseCellSize};
@@ -204,23 +205,23 @@ void GameMap::addAsteroid(Asteroid s, bool cloudWithoutMist)
     }
     s.fixedIndex = int(fixedAsteroids.size()) - 1;
 
-    if (s.density > 0.0f && std::rand() % 100 < 10 && (cloudWithoutMist || !mistTypes.empty())) {
+    if (s.density > 0.0f && random.below(100) < 10 && (cloudWithoutMist || !mistTypes.empty())) {
         MistCloud cloud;
         cloud.x = s.x;
         cloud.y = s.y;
         cloud.z = s.z;
         if (mistTypes.empty()) {
             cloud.type = -1;
-            cloud.angle = float(std::rand() % 360);
+            cloud.angle = float(random.below(360));
             cloud.size = 20.0f;
         } else {
-            cloud.type = std::rand() % int(mistTypes.size());
-            cloud.angle = float(std::rand() % 360);
+            cloud.type = random.below(int(mistTypes.size()));
+            cloud.angle = float(random.below(360));
             const float radius = mistTypes[size_t(cloud.type)].radius;
             const float *under = cellUnder(s.x, s.y);
-            cloud.size = float(randomBelow(radius)) + radius * (under ? under[0] : 0.0f);
+            cloud.size = float(randomBelow(random, radius)) + radius * (under ? under[0] : 0.0f);
         }
-        const double u = (std::rand() % 256) / 256.0;
+        const double u = random.below(256) / 256.0;
         cloud.alpha = float(1.0 - u * u);
         mistClouds.push_back(cloud);
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class LogSink;
+class Random;
 class ScriptHost;
 struct TerrainFile;
 
@@ -38,7 +39,9 @@ struct MapPreview {
 // start points, read from the map's files in the mod's "map" directory.
 class GameMap {
 public:
-    GameMap(LogSink &log, const QString &modDirectory);
+    // Everything the map draws at random (asteroids of a new map, mist clouds) comes from
+    // `random`, the battle's generator, so that a seed reproduces the map.
+    GameMap(LogSink &log, const QString &modDirectory, Random &random);
     ~GameMap();
     GameMap(const GameMap &) = delete;
     GameMap &operator=(const GameMap &) = delete;
@@ -98,6 +101,7 @@ public:
 
     MapHooks hooks;
     QString modDirectory;
+    Random &random;
 
 private:
     struct ChannelFlags {

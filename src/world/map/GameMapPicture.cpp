@@ -10,20 +10,20 @@ namespace {
 
 // One asteroid for a pixel of blue value B (1–254), at the pixel's centre with a height drawn
 // from a normal distribution of deviation 30.
-Asteroid pixelAsteroid(int x, int y, int blue, float cellSize, const std::vector<int> &models)
+Asteroid pixelAsteroid(Random &random, int x, int y, int blue, float cellSize, const std::vector<int> &models)
 {
     Asteroid s;
     s.x = float((x + 0.5) * cellSize);
     s.y = float((y + 0.5) * cellSize);
     // Kept above 0 so that the logarithm stays finite.
-    const double u1 = double(std::rand() % 32767 + 1) / 32767.0;
-    const double u2 = randomFraction();
+    const double u1 = double(random.below(Random::kMax) + 1) / double(Random::kMax);
+    const double u2 = random.fraction();
     s.z = float(std::sqrt(-2.0 * std::log(u1)) * std::cos(6.2832 * u2) * 30.0);
-    s.a = float(randomFraction() * 360.0);
-    s.b = float(randomFraction() * 360.0);
-    s.c = float(randomFraction() * 360.0);
-    s.density = blue < 25 ? 0.0f : float((std::rand() % 100) / 10.0);
-    s.model = models.empty() ? 0 : models[size_t(std::rand()) % models.size()];
+    s.a = float(random.fraction() * 360.0);
+    s.b = float(random.fraction() * 360.0);
+    s.c = float(random.fraction() * 360.0);
+    s.density = blue < 25 ? 0.0f : float(random.below(100) / 10.0);
+    s.model = models.empty() ? 0 : models[size_t(random.below(int(models.size())))];
     return s;
 }
 
@@ -58,8 +58,8 @@ void GameMap::newFromPicture(const QString &path, bool allowScript)
             c[0] = flags.noAsteroid ? 0.0f : channelValue(quint32(blue));
             c[1] = flags.noGap ? 0.0f : channelValue(quint32(qRed(line[x])));
             c[2] = flags.noResource ? 0.0f : channelValue(quint32(qGreen(line[x])));
-            if (blue >= 1 && blue <= 254 && std::rand() % (256 - blue) == 0)
-                addAsteroid(pixelAsteroid(x, y, blue, cellSize, asteroidModels), true);
+            if (blue >= 1 && blue <= 254 && random.below(256 - blue) == 0)
+                addAsteroid(pixelAsteroid(random, x, y, blue, cellSize, asteroidModels), true);
             if (blue < 25)
                 c[0] = 0.0f;
         }

@@ -1,6 +1,6 @@
 #include "world/map/TerrainFile.h"
 
-#include "editor/document/ModelStream.h"
+#include "common/ModelStream.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The console window and the engine's log driven through real widgets.
-#include "engine/COvConsole.h"
-#include "engine/GameEngine.h"
-#include "render/COvGraphic.h"
+#include "app/orvane/COvConsole.h"
+#include "app/orvane/GameEngine.h"
+#include "app/orvane/COvGraphic.h"
 #include "support/GuiApp.h"
 
 #include <QDir>

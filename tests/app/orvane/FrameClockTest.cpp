@@ -1,4 +1,4 @@
-#include "render/FrameClock.h"
+#include "app/orvane/FrameClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/FrameSteps.h"
+#include "app/orvane/FrameSteps.h"
 
 #include <gtest/gtest.h>
 

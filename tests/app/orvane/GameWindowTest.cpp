@@ -1,5 +1,7 @@
 // The window's OpenGL set-up: log lines, the renderer list, glow buffers and snapshots.
-#include "RenderFixture.h"
+#include "support/RenderFixture.h"
+#include "render/GameRenderer.h"
+#include "render/scene/SceneRenderer.h"
 #include "support/LogOrder.h"
 
 #include <QDir>
@@ -40,18 +42,18 @@ TEST(GameWindow, InitialisationLogsInOrderAndFillsTheProgramSlots)
                          "<font color=lime>初始化OpenGL</font>", "<font color=white>OpenGL扩展支持使用Shader</font>",
                          "<font color=white>载入渲染器列表</font>", "<font color=white>OpenGL扩展支持使用PBuffer</font>",
                          "<font color=white>创建了一个替代模型</font>", "<font color=white>载入模型列表</font>"}));
-    ASSERT_TRUE(f.window->shadersSupported);
+    ASSERT_TRUE(f.window->renderer->shaders.shadersSupported);
     for (int i = 0; i < 3; ++i)
-        EXPECT_NE(f.window->shaderPrograms[i], 0u) << i;
-    EXPECT_EQ(f.window->shaderPrograms[3], 0u);
-    EXPECT_NE(f.window->gapProgram, 0u);
-    EXPECT_TRUE(f.window->pixelBuffersSupported);
-    for (int i = 0; i < COvGraphic::kGlowBuffers; ++i) {
-        ASSERT_NE(f.window->glowBuffers[i], nullptr);
-        EXPECT_EQ(f.window->glowBuffers[i]->size(), QSize(COvGraphic::kGlowSizes[i], COvGraphic::kGlowSizes[i]));
+        EXPECT_NE(f.window->renderer->shaders.programs[i], 0u) << i;
+    EXPECT_EQ(f.window->renderer->shaders.programs[3], 0u);
+    EXPECT_NE(f.window->renderer->shaders.gapProgram, 0u);
+    EXPECT_TRUE(f.window->renderer->pixelBuffersSupported);
+    for (int i = 0; i < GlowRenderer::kGlowBuffers; ++i) {
+        ASSERT_NE(f.window->renderer->glow.buffers[i], nullptr);
+        EXPECT_EQ(f.window->renderer->glow.buffers[i]->size(), QSize(GlowRenderer::kGlowSizes[i], GlowRenderer::kGlowSizes[i]));
     }
     // Names only at start-up: the listed model is not loaded yet.
-    EXPECT_EQ(f.window->models[0], nullptr);
+    EXPECT_EQ(f.window->renderer->modelTable.models[0], nullptr);
 }
 
 TEST(GameWindow, ShaderErrorsAreLoggedInRed)
@@ -75,9 +77,9 @@ TEST(GameWindow, MissingRendererListMeansNoProgramsAndNoGlow)
     f.show();
     EXPECT_TRUE(f.engine.lines.contains("<font color=red>无法打开渲染器列表文件</font>"));
     EXPECT_FALSE(f.engine.lines.contains("<font color=white>OpenGL扩展支持使用PBuffer</font>"));
-    EXPECT_EQ(f.window->shaderPrograms[0], 0u);
-    EXPECT_EQ(f.window->glowBuffers[0], nullptr);
-    EXPECT_FALSE(f.window->glowActive());
+    EXPECT_EQ(f.window->renderer->shaders.programs[0], 0u);
+    EXPECT_EQ(f.window->renderer->glow.buffers[0], nullptr);
+    EXPECT_FALSE(f.window->renderer->glowAvailable());
 }
 
 TEST(GameWindow, GlowComposesTheFiveLayersWithTheirTints)
@@ -87,14 +89,14 @@ TEST(GameWindow, GlowComposesTheFiveLayersWithTheirTints)
     f.writeText("shader.xml", "<list/>");
     writeProgram(f, "gap");
     f.show();
-    ASSERT_NE(f.window->glowBuffers[0], nullptr);
+    ASSERT_NE(f.window->renderer->glow.buffers[0], nullptr);
     // A uniformly dark red scene: every layer adds red only, 0.75 + 0.125 + 0.25 + 0.5 + 0.25 of it.
     f.window->makeCurrent();
-    f.window->bindGlowScene();
+    f.window->renderer->glow.bindScene();
     glClearColor(0.4f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glClearColor(0, 0, 0, 0);
-    f.window->composeGlow(0.0f);
+    f.window->renderer->glow.compose(0.0f, f.window->renderer->shaders.gapProgram, f.window->camera.farPlane);
     glFinish();
     const int w = f.window->width(), h = f.window->height();
     QImage image(w, h, QImage::Format_RGBA8888);
@@ -184,13 +186,13 @@ TEST(GameWindow, CameraOrbitsItsCentre)
     REQUIRE_DISPLAY();
     RenderFixture f;
     f.window->setCamera(1, 2, 3, 0.0f, 0.0f, 10.0f);
-    EXPECT_NEAR(f.window->eye.x, 11.0f, 1e-5f);
-    EXPECT_NEAR(f.window->eye.y, 2.0f, 1e-5f);
-    EXPECT_NEAR(f.window->eye.z, 3.0f, 1e-5f);
+    EXPECT_NEAR(f.window->camera.eye.x, 11.0f, 1e-5f);
+    EXPECT_NEAR(f.window->camera.eye.y, 2.0f, 1e-5f);
+    EXPECT_NEAR(f.window->camera.eye.z, 3.0f, 1e-5f);
     f.window->setCamera(0, 0, 0, 0.7854f, 0.7854f, 25.0f);
-    EXPECT_NEAR(f.window->eye.x, 12.5f, 1e-3f);
-    EXPECT_NEAR(f.window->eye.z, 17.678f, 1e-3f);
-    EXPECT_EQ(f.window->up.z, 1.0f);
+    EXPECT_NEAR(f.window->camera.eye.x, 12.5f, 1e-3f);
+    EXPECT_NEAR(f.window->camera.eye.z, 17.678f, 1e-3f);
+    EXPECT_EQ(f.window->camera.up.z, 1.0f);
 }
 
 TEST(GameWindow, EffectTexturesAndTheSceneLoadedStep)
@@ -206,8 +208,8 @@ TEST(GameWindow, EffectTexturesAndTheSceneLoadedStep)
     f.window->markSceneLoaded();
     EXPECT_EQ(f.engine.lines,
               QStringList({"<font color=white>装载图像效果贴图</font>", "<font color=white>载入场景完毕</font>"}));
-    for (int i = 0; i < COvGraphic::kEffectTextures; ++i)
-        EXPECT_EQ(f.window->effectTextures[i] != 0, i == 3 || i == 255) << i;
-    EXPECT_TRUE(f.window->sceneLoaded);
-    EXPECT_NE(f.window->skyQuadric, nullptr);
+    for (int i = 0; i < GameRenderer::kEffectTextures; ++i)
+        EXPECT_EQ(f.window->renderer->effectTextures[i] != 0, i == 3 || i == 255) << i;
+    EXPECT_TRUE(f.window->scene->sceneLoaded);
+    EXPECT_NE(f.window->scene->skyQuadric, nullptr);
 }

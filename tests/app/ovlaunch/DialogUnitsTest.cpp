@@ -1,5 +1,5 @@
-#include "launcher/DialogUnits.h"
-#include "launcher/GuiApplication.h"
+#include "app/ovlaunch/DialogUnits.h"
+#include "support/GuiApp.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ TEST(DialogUnits, ConvertsEdgesWithRounding)
 
 TEST(DialogUnits, BaseUnitsFollowTheFont)
 {
-    guiApplication();
+    guiApp();
     QFont small(QStringLiteral("DejaVu Sans"));
     small.setPixelSize(10);
     QFont large = small;

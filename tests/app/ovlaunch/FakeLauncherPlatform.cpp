@@ -1,4 +1,4 @@
-#include "launcher/FakeLauncherPlatform.h"
+#include "FakeLauncherPlatform.h"
 
 QSize FakeLauncherPlatform::primaryScreenSize()
 {

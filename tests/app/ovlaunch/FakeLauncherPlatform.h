@@ -1,7 +1,7 @@
 #pragma once
 
-#include "launcher/DisplaySettings.h"
-#include "launcher/GameProcess.h"
+#include "app/ovlaunch/DisplaySettings.h"
+#include "app/ovlaunch/GameProcess.h"
 
 #include <QList>
 #include <QStringList>

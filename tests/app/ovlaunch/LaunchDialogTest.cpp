@@ -1,7 +1,7 @@
-#include "launcher/COvLaunchDialog.h"
-#include "launcher/DialogUnits.h"
-#include "launcher/FakeLauncherPlatform.h"
-#include "launcher/GuiApplication.h"
+#include "app/ovlaunch/COvLaunchDialog.h"
+#include "app/ovlaunch/DialogUnits.h"
+#include "FakeLauncherPlatform.h"
+#include "support/GuiApp.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,7 +24,7 @@ const QStringList plainRun = {QStringLiteral("start ./orvane"), QStringLiteral("
 
 class LaunchDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { guiApplication(); }
+    void SetUp() override { guiApp(); }
 
     void open(QSize screen)
     {

@@ -1,9 +1,9 @@
 // The real dialog over the real platform layer: the display of the test's X server (left
 // alone, since its size is one of the offered choices) and a stand-in "./orvane" script.
-#include "launcher/COvLaunchDialog.h"
-#include "launcher/ChildGameProcess.h"
-#include "launcher/GuiApplication.h"
-#include "launcher/RandrDisplaySettings.h"
+#include "app/ovlaunch/COvLaunchDialog.h"
+#include "app/ovlaunch/ChildGameProcess.h"
+#include "support/GuiApp.h"
+#include "app/ovlaunch/RandrDisplaySettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,7 +47,7 @@ private:
 
 TEST(LaunchEndToEnd, LaunchRunsTheGameOnceAndWaitsWhileRepainting)
 {
-    guiApplication();
+    guiApp();
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     WorkingDirectory inWork(work.path());

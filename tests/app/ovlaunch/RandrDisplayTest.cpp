@@ -1,6 +1,6 @@
 // Mode changes through RandR on an Xorg server with the dummy video driver, which offers
 // several modes like a real monitor. Skipped where such a server cannot be started.
-#include "launcher/RandrDisplaySettings.h"
+#include "app/ovlaunch/RandrDisplaySettings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,11 @@
 // Whole frames of the scene drawn by the real window of a real engine, with a small map
 // built in memory.
-#include "RenderFixture.h"
+#include "render/GameRenderer.h"
+#include "render/scene/SceneRenderer.h"
+#include "support/RenderFixture.h"
 
-#include "engine/COvConsole.h"
-#include "engine/GameEngine.h"
+#include "app/orvane/COvConsole.h"
+#include "app/orvane/GameEngine.h"
 #include "render/COvModel.h"
 #include "support/GuiApp.h"
 #include "ui/InterfaceManager.h"
@@ -99,9 +101,9 @@ TEST(Scene, AsteroidAboveTheDensityFactorIsNeverDrawn)
     f.map->asteroids = {rock};
     f.map->chainGrids();
     f.window->setCamera(0.2f, 0.2f, 0.2f, 0.3f, 0.4f, 4.0f);
-    f.window->asteroidDensity = 5.0f;
+    f.window->scene->asteroidDensity = 5.0f;
     EXPECT_EQ(SceneFixture::centre(f.frame("scene-asteroid-hidden")).lightness(), 0);
-    f.window->asteroidDensity = 7.3f;
+    f.window->scene->asteroidDensity = 7.3f;
     EXPECT_GT(SceneFixture::centre(f.frame("scene-asteroid-shown")).lightness(), 20);
     // Destroyed asteroids are gone whatever the density.
     f.map->asteroids[0].durability = 0.0f;
@@ -115,13 +117,13 @@ TEST(Scene, FarPlaneFollowsTheSightRange)
     f.window->setCamera(0, 0, 0, 0.7854f, 0.7854f, 25.0f);
     f.world->configmenu->findWidget("sightrange")->value = 0.0f;
     f.frame();
-    EXPECT_FLOAT_EQ(f.window->farPlane, 225.0f);
+    EXPECT_FLOAT_EQ(f.window->camera.farPlane, 225.0f);
     f.window->setCamera(0, 0, 0, 0.7854f, 0.7854f, 300.0f);
     f.frame();
-    EXPECT_FLOAT_EQ(f.window->farPlane, 400.0f);
+    EXPECT_FLOAT_EQ(f.window->camera.farPlane, 400.0f);
     f.world->configmenu->findWidget("sightrange")->value = 30.0f;
     f.frame();
-    EXPECT_FLOAT_EQ(f.window->farPlane, 700.0f);
+    EXPECT_FLOAT_EQ(f.window->camera.farPlane, 700.0f);
 }
 
 TEST(Scene, WithoutMapLightsTheLightStandsAboveTheCentre)
@@ -153,6 +155,8 @@ TEST(Scene, MistOverlayShowsTheStrengthUnderTheCamera)
     f.map->cell(1, 1)[1] = 0.4f;
     Panel *overlay = f.window->interface->addPanel("gapmask", 0, 0, 0, 0, 0, 0, 8, 8, "");
     overlay->visible = false;
+    // The scene finds its overlay panel once, when the interface has been built.
+    f.window->scene->attachInterface(*f.window->interface);
     f.window->interface->screenWidth = 13.44f;
     f.window->interface->screenHeight = 8.4f;
     f.window->markSceneLoaded();
@@ -175,24 +179,24 @@ TEST(Scene, QueuesHoldAtMost2048AndSurviveAPause)
     REQUIRE_DISPLAY();
     SceneFixture f;
     for (int i = 0; i < 2048; ++i)
-        ASSERT_TRUE(f.window->queueModel(0, 0, 0, 0, 0, 0, 0, 0, 0, 1)) << i;
-    EXPECT_FALSE(f.window->queueModel(0, 0, 0, 0, 0, 0, 0, 0, 0, 1));
-    EXPECT_FALSE(f.window->queueModel(-1, 0, 0, 0, 0, 0, 0, 0, 0, 1));
-    f.window->renderQueue.clear();
+        ASSERT_TRUE(f.window->scene->queueModel(0, 0, 0, 0, 0, 0, 0, 0, 0, 1)) << i;
+    EXPECT_FALSE(f.window->scene->queueModel(0, 0, 0, 0, 0, 0, 0, 0, 0, 1));
+    EXPECT_FALSE(f.window->scene->queueModel(-1, 0, 0, 0, 0, 0, 0, 0, 0, 1));
+    f.window->scene->renderQueue.clear();
 
     f.window->setCamera(0, 0, 0, 0.3f, 0.4f, 4.0f);
     f.world->state = GameWorld::Paused;
-    ASSERT_TRUE(f.window->queueModel(0, 0, 0, 0, 0, 0, 0, 0, 0, 1));
-    ASSERT_TRUE(f.window->queueMarker(0, 0, 0, 1, 3, 3, false, -1));
+    ASSERT_TRUE(f.window->scene->queueModel(0, 0, 0, 0, 0, 0, 0, 0, 0, 1));
+    ASSERT_TRUE(f.window->scene->queueMarker(0, 0, 0, 1, 3, 3, false, -1));
     const QImage paused = f.frame("scene-queued");
     EXPECT_GT(SceneFixture::centre(paused).lightness(), 20);
-    EXPECT_EQ(f.window->renderQueue.count, 1);
-    EXPECT_EQ(f.window->markerQueue.count, 1);
+    EXPECT_EQ(f.window->scene->renderQueue.count, 1);
+    EXPECT_EQ(f.window->scene->markerQueue.count, 1);
     EXPECT_EQ(SceneFixture::centre(f.frame()), SceneFixture::centre(paused));
     f.world->state = GameWorld::Running;
     f.frame();
-    EXPECT_EQ(f.window->renderQueue.count, 0);
-    EXPECT_EQ(f.window->markerQueue.count, 0);
+    EXPECT_EQ(f.window->scene->renderQueue.count, 0);
+    EXPECT_EQ(f.window->scene->markerQueue.count, 0);
 }
 
 // The default mod's skirmish map drawn the way a battle shows it: every model loaded, the
@@ -240,9 +244,9 @@ TEST(Scene, DefaultModSkirmishMap)
         // textures with it.
         const Asteroid &first = map.asteroids.front();
         EXPECT_FLOAT_EQ(first.durability, window->model(first.model)->durability);
-        ASSERT_NE(window->skyTexture, 0u);
+        ASSERT_NE(window->scene->skyTexture, 0u);
         map.release();
-        EXPECT_EQ(window->skyTexture, 0u);
+        EXPECT_EQ(window->scene->skyTexture, 0u);
     }
     QDir::setCurrent(oldCwd);
 }

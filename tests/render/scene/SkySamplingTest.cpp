@@ -1,4 +1,4 @@
-#include "render/SkySampling.h"
+#include "render/scene/SkySampling.h"
 
 #include <gtest/gtest.h>
 

@@ -177,7 +177,7 @@ TEST(GameMapLoad, OneAsteroidInTenBringsAMistCloud)
     rocks.push_back(rockAt(1, 1, 0)); // level 0 never brings one
     f.terrain("misty", 8, 4, 0.5f, rocks);
     f.write("map/misty.xml", R"(<map><mist radius="10"/><mist radius="0.5"/></map>)");
-    std::srand(7);
+    f.random.reseed(7);
     ASSERT_TRUE(f.map.load(f.path("map/misty.ovm"), false));
     const auto &clouds = f.map.mistClouds;
     EXPECT_GT(clouds.size(), 140u);

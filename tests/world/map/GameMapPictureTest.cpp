@@ -13,7 +13,7 @@ TEST(GameMapPicture, ChannelsComeFromBlueRedAndGreen)
     // 50 × 3: column x has blue x, red 2x, green 3x (blue below 25 has no asteroid field).
     f.picture("map/new.png", 50, 3, [](int x, int) { return qRgb(2 * x, 3 * x, x + 30 * (x >= 40)); });
     f.write("map/new.xml", R"(<map noresource="1"><asteroid model="6"/></map>)");
-    std::srand(1);
+    f.random.reseed(1);
     f.map.newFromPicture(f.path("map/new.png"), false);
     const GameMap &m = f.map;
     ASSERT_TRUE(m.hasTerrain());
@@ -50,7 +50,7 @@ Field fieldOf(int blue, int pixels)
 {
     MapFixture f;
     f.picture("map/field.png", pixels, 1, [&](int, int) { return qRgb(0, 0, blue); });
-    std::srand(11);
+    f.random.reseed(11);
     f.map.newFromPicture(f.path("map/field.png"), false);
     Field out;
     out.asteroids = f.map.asteroids.size();
@@ -95,7 +95,7 @@ TEST(GameMapPicture, SameSeedSameMapAndMissingPictureMakesNone)
     MapFixture f;
     f.picture("map/p.png", 64, 64, [](int x, int y) { return qRgb(x, y, (x * y) % 256); });
     auto saved = [&] {
-        std::srand(42);
+        f.random.reseed(42);
         f.map.newFromPicture(f.path("map/p.png"), false);
         EXPECT_TRUE(f.map.saveTerrainFile(f.path("p.ovm"), false, 0.0f));
         QFile file(f.path("p.ovm"));
@@ -129,7 +129,7 @@ TEST(GameMapList, OnlyTerrainFilesInAnyCaseWithoutExtension)
     names.sort();
     EXPECT_EQ(names, (QStringList{"Zeta", "alpha"}));
 
-    GameMap elsewhere(f.log, f.path("no-such-mod"));
+    GameMap elsewhere(f.log, f.path("no-such-mod"), f.random);
     EXPECT_FALSE(elsewhere.listMaps(names));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "math/Random.h"
 #include "support/RecordingLog.h"
 #include "world/map/GameMap.h"
 #include "world/map/TerrainFile.h"
@@ -17,7 +18,8 @@
 struct MapFixture {
     QTemporaryDir dir;
     RecordingLog log;
-    GameMap map{log, dir.path()};
+    Random random{7};
+    GameMap map{log, dir.path(), random};
 
     MapFixture()
     {

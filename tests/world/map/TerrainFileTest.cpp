@@ -1,5 +1,5 @@
 // The terrain file on its own: layouts of every version, the run-length rule and refusals.
-#include "editor/document/ModelStream.h"
+#include "common/ModelStream.h"
 #include "world/map/TerrainFile.h"
 
 #include <QtEndian>

@@ -1,0 +1,5 @@
+#include "sim/Battle.h"
+
+Battle::Battle(std::uint32_t seed) : random(seed)
+{
+}
