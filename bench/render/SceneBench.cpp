@@ -50,7 +50,10 @@ int main(int argc, char **argv)
     window.startFullScreen = false;
     window.resize(1024, 768);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::fprintf(stderr, "scene_bench: the window was never shown\n");
+        return 1;
+    }
     window.makeCurrent();
     window.readModelList(false);
     engine.gameWorld->configmenu->findWidget("bloom")->checked = false;

@@ -54,8 +54,9 @@ TEST(DefaultMod, PlayableRacesCanFightASkirmish)
             vehicleTypes.insert(unit.type);
             EXPECT_GT(unit.maxspeed, 0.0f) << unit.name.toStdString();
             // Vehicles that can escape bail out into their race's capsule.
-            if (unit.capsule != -1)
+            if (unit.capsule != -1) {
                 EXPECT_EQ(unit.capsule, int(race.capsule)) << unit.name.toStdString();
+            }
         }
         EXPECT_EQ(vehicleTypes, (std::set<unsigned>{0, 1, 2, 3}));
 

@@ -269,8 +269,9 @@ TEST_F(LaunchDialogTest, LayoutFollowsTheDialogUnitsOfItsFont)
         QWidget *widget = control<QWidget>(c.id);
         EXPECT_EQ(widget->geometry(), units.toPixels(c.place.x(), c.place.y(), c.place.width(), c.place.height()))
             << c.id;
-        if (c.caption)
+        if (c.caption) {
             EXPECT_EQ(qobject_cast<QAbstractButton *>(widget)->text(), QString::fromUtf8(c.caption));
+        }
     }
     for (const char *id : {"1005", "1006"}) {
         EXPECT_EQ(control<QLineEdit>(id)->alignment(), Qt::AlignCenter);
