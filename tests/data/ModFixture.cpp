@@ -15,6 +15,9 @@ void TempMod::write(const QString &relative, const QByteArray &content) const
 {
     const QString target = file(relative);
     QDir().mkpath(QFileInfo(target).path());
+    // A file linked from the system (the clean mod's fonts) is replaced, never written through.
+    if (QFileInfo(target).isSymLink())
+        QFile::remove(target);
     QFile f(target);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << target.toStdString();
     f.write(content);

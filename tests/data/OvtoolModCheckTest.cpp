@@ -70,6 +70,11 @@ const PlantedFault kFaults[] = {
          m.write("map/alpha.lua", "function main(\n");
      },
      "map/alpha.lua:2: error: Lua syntax: <name> or '...' expected near '<eof>'"},
+    {"missing large font", [](const TempMod &m) { m.remove("interface/largefont.ttc"); },
+     "interface/largefont.ttc:0: error: missing: the game would draw every text in the large font blank"},
+    {"font that is not a font", [](const TempMod &m) { m.write("interface/font.ttc", "ttcf, or so it says"); },
+     "interface/font.ttc:0: error: not a font FreeType can open: the game would draw every text in the normal font "
+     "blank"},
 };
 
 TEST(OvtoolModCheck, FindsEachPlantedFault)

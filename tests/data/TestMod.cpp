@@ -88,6 +88,11 @@ void makeCleanMod(const TempMod &mod)
     mod.write("geffect/1.png", picture());
     mod.write("interface/shell.png", picture());
     mod.write("map/alpha.ovm", emptyTerrain());
+    // The fonts the default mod ships (fonts-wqy-zenhei), linked rather than copied: a clean mod
+    // is made for every planted fault.
+    const QString font = QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc");
+    EXPECT_TRUE(QFile::link(font, mod.file("interface/font.ttc"))) << font.toStdString();
+    EXPECT_TRUE(QFile::link(font, mod.file("interface/largefont.ttc"))) << font.toStdString();
 }
 
 ToolRun runOvtool(const QStringList &args)

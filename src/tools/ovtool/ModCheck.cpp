@@ -48,6 +48,7 @@ ModCheckReport ModCheck::run()
     checkGraphicEffects();
     checkSkillScript();
     checkMaps();
+    checkInterfaceFonts();
     return report;
 }
 

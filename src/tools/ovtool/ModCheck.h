@@ -41,6 +41,7 @@ private:
     // ModCheckAssets.cpp
     void checkModelList();
     void checkMaps();
+    void checkInterfaceFonts();
     // ModCheckReferences.cpp
     void checkUnits();
     void checkPlugs();

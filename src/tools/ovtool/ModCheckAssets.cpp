@@ -6,9 +6,42 @@
 
 #include <QDir>
 
+#include <memory>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 namespace {
 
 constexpr int kModelSlots = 2048;
+
+struct InterfaceFontFile {
+    const char *relative;
+    const char *which;
+};
+const InterfaceFontFile kInterfaceFonts[] = {{"interface/font.ttc", "normal"}, {"interface/largefont.ttc", "large"}};
+
+struct LibraryDone {
+    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+};
+struct FaceDone {
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+
+// The game opens face 0 of each font with FreeType; a file it cannot open leaves every text
+// in that font blank without a word, so the check opens it the same way.
+bool freeTypeOpens(const QString &path)
+{
+    FT_Library rawLibrary = nullptr;
+    if (FT_Init_FreeType(&rawLibrary) != 0)
+        return false;
+    const std::unique_ptr<FT_LibraryRec_, LibraryDone> library(rawLibrary);
+    FT_Face rawFace = nullptr;
+    if (FT_New_Face(library.get(), path.toUtf8().constData(), 0, &rawFace) != 0)
+        return false;
+    const std::unique_ptr<FT_FaceRec_, FaceDone> face(rawFace);
+    return true;
+}
 
 } // namespace
 
@@ -98,4 +131,17 @@ void ModCheck::checkMaps()
     }
     if (mapCount == 0)
         report.warning(QStringLiteral("map"), 0, QStringLiteral("no map (.ovm file): there is nothing to play"));
+}
+
+void ModCheck::checkInterfaceFonts()
+{
+    for (const InterfaceFontFile &font : kInterfaceFonts) {
+        const QString relative = QLatin1String(font.relative);
+        const QString blank = QStringLiteral("the game would draw every text in the %1 font blank")
+                                  .arg(QLatin1String(font.which));
+        if (!exists(relative))
+            report.error(relative, 0, QStringLiteral("missing: ") + blank);
+        else if (!freeTypeOpens(dir + u'/' + relative))
+            report.error(relative, 0, QStringLiteral("not a font FreeType can open: ") + blank);
+    }
 }

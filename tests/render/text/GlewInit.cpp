@@ -1,0 +1,8 @@
+#include <GL/glew.h>
+
+#include "TextFrame.h"
+
+bool initialiseGlew()
+{
+    return glewInit() == GLEW_OK;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QOffscreenSurface;
+class QOpenGLContext;
+class QOpenGLFramebufferObject;
+
+// GlewInit.cpp: GLEW's entry points for the current context. Kept apart because GLEW and Qt's
+// OpenGL headers exclude each other.
+bool initialiseGlew();
+
+// Debian's fonts-wqy-zenhei, the font the default mod ships.
+inline constexpr char kZenHei[] = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
+
+// A compatibility-profile context drawing into an off-screen frame, projected one unit per pixel
+// with the origin at the bottom left and y growing upwards, like the interface plane. The context
+// stays current for the frame's life, so fonts made after the frame are destroyed under it.
+class TextFrame {
+public:
+    explicit TextFrame(int width = 640, int height = 160);
+    ~TextFrame();
+    bool ready() const { return glReady; }
+
+    // Clears to black, draws, and reads the frame back (top row first, no alpha).
+    QImage render(const std::function<void()> &draw);
+    // The colour of the pixel at (x, y) in the frame's own coordinates (y up).
+    static QRgb at(const QImage &image, int x, int y) { return image.pixel(x, image.height() - 1 - y); }
+    // Saves a picture under $OV_BUILD_DIR/test-output/text for a person to look at.
+    static void keep(const QImage &image, const QString &name);
+
+    const int width;
+    const int height;
+
+private:
+    std::unique_ptr<QOffscreenSurface> surface;
+    std::unique_ptr<QOpenGLContext> context;
+    std::unique_ptr<QOpenGLFramebufferObject> frame;
+    bool glReady = false;
+};
+
+// The guard of every drawing test, before its frame is made.
+#define REQUIRE_DISPLAY()                                                                                           \
+    do {                                                                                                            \
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))                                                                 \
+            GTEST_SKIP() << "needs an X display";                                                                   \
+    } while (0)
+
+// Pixels with any colour at all: what a text covers on black.
+QImage litMask(const QImage &image);
+// The bounding box of the lit pixels, in image coordinates (top row 0); empty when nothing is lit.
+QRect litBounds(const QImage &image);
