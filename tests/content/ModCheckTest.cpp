@@ -1,6 +1,6 @@
 #include "BuiltMod.h"
 
-#include <QProcess>
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,9 @@ namespace {
 
 TEST(DefaultMod, ModCheckFindsNoError)
 {
-    QProcess ovtool;
-    ovtool.start(QStringLiteral(OV_OVTOOL), {QStringLiteral("mod"), QStringLiteral("check"), builtMod()});
-    ASSERT_TRUE(ovtool.waitForFinished(60000));
-    const QString report = QString::fromUtf8(ovtool.readAllStandardOutput());
-    EXPECT_EQ(ovtool.exitCode(), 0) << report.toStdString();
+    const ProgramRun run = runOvtool({QStringLiteral("mod"), QStringLiteral("check"), builtMod()});
+    const QString report = QString::fromUtf8(run.out);
+    EXPECT_EQ(run.status, 0) << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral(": 0 error(s)"))) << report.toStdString();
 }
 

@@ -10,7 +10,7 @@ TEST(GraphicEffectDefinitions, EmptyElementDefaults)
 {
     TempMod mod;
     mod.write("geffect.xml", "<effects><e/></effects>");
-    LogLines log;
+    RecordingLog log;
     AttributeRepository repo(log, mod.path());
     ASSERT_TRUE(repo.readGraphicEffects());
     EXPECT_TRUE(log.lines.contains("<font color=white>装载图像效果属性</font>"));
@@ -45,7 +45,7 @@ TEST(GraphicEffectDefinitions, ReplacementChainFollowsLevelsAndIsCut)
         <e level="3" replace="2"/>   <!-- 7: two steps to nothing -->
         <e level="-2" replace="1"/>  <!-- 8: a negative level reads as 0 -->
     </effects>)");
-    LogLines log;
+    RecordingLog log;
     AttributeRepository repo(log, mod.path());
     ASSERT_TRUE(repo.readGraphicEffects());
     ASSERT_EQ(repo.graphicEffectCount(), 9);

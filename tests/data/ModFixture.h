@@ -1,18 +1,11 @@
 #pragma once
 
-#include "common/LogSink.h"
+#include "support/RecordingLog.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-
-// Collects log lines as the console would show them.
-class LogLines : public LogSink {
-public:
-    void logMessage(const QString &text) override { lines << text; }
-    QStringList lines;
-};
 
 // A throw-away mod directory; files are written relative to it.
 class TempMod {

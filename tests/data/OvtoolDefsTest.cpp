@@ -1,4 +1,5 @@
 #include "TestMod.h"
+#include "support/ProgramRun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -28,7 +29,7 @@ TEST(OvtoolDefs, PrintsEveryTableWithStoredValues)
 {
     TempMod mod;
     makeCleanMod(mod);
-    const ToolRun run = runOvtool({"defs", mod.path()});
+    const ProgramRun run = runOvtool({"defs", mod.path()});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QJsonObject all = parseJson(run.out);
     EXPECT_EQ(all.keys(), (QStringList{"bullets", "geffects", "pilots", "plugs", "races", "skills", "units"}));
@@ -72,7 +73,7 @@ TEST(OvtoolDefs, MissingFilesLeaveEmptyTablesAndFail)
 {
     TempMod mod;
     mod.write("unit.xml", "<units><unit name=\"solo\"/></units>");
-    const ToolRun run = runOvtool({"defs", mod.path()});
+    const ProgramRun run = runOvtool({"defs", mod.path()});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("无法打开种族属性文件").toUtf8())) << run.err.toStdString();
     const QJsonObject all = parseJson(run.out);

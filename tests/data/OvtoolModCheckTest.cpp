@@ -1,4 +1,5 @@
 #include "TestMod.h"
+#include "support/ProgramRun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,7 +15,7 @@ TEST(OvtoolModCheck, CleanModPasses)
 {
     TempMod mod;
     makeCleanMod(mod);
-    const ToolRun run = runOvtool({"mod", "check", mod.path()});
+    const ProgramRun run = runOvtool({"mod", "check", mod.path()});
     EXPECT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
     EXPECT_EQ(run.out, mod.path().toUtf8() + ": 0 error(s), 0 warning(s)\n");
 }
@@ -83,7 +84,7 @@ TEST(OvtoolModCheck, FindsEachPlantedFault)
         TempMod mod;
         makeCleanMod(mod);
         fault.plant(mod);
-        const ToolRun run = runOvtool({"mod", "check", mod.path()});
+        const ProgramRun run = runOvtool({"mod", "check", mod.path()});
         EXPECT_EQ(run.status, 1) << fault.name;
         const QByteArray expected = mod.path().toUtf8() + '/' + fault.expected;
         EXPECT_TRUE(run.out.contains(expected)) << fault.name << "\nexpected: " << expected.toStdString()
@@ -96,7 +97,7 @@ TEST(OvtoolModCheck, WarningsAloneDoNotFail)
     TempMod mod;
     makeCleanMod(mod);
     mod.write("geffect.xml", "<g>\n<e texture=\"0\" level=\"3\" replace=\"1\"/>\n<e texture=\"1\" level=\"3\" replace=\"0\"/>\n</g>");
-    const ToolRun run = runOvtool({"mod", "check", mod.path()});
+    const ProgramRun run = runOvtool({"mod", "check", mod.path()});
     EXPECT_EQ(run.status, 0) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("geffect.xml:2: warning: graphic effect 0 replace chain loops (0 -> 1 -> 0)"))
         << run.out.toStdString();
@@ -108,7 +109,7 @@ TEST(OvtoolModCheck, JsonReportForMachines)
     TempMod mod;
     makeCleanMod(mod);
     mod.remove("aeffect/0.wav");
-    const ToolRun run = runOvtool({"mod", "check", mod.path(), "--json"});
+    const ProgramRun run = runOvtool({"mod", "check", mod.path(), "--json"});
     EXPECT_EQ(run.status, 1);
     const QJsonObject report = QJsonDocument::fromJson(run.out).object();
     EXPECT_EQ(report["errors"].toInt(), 2); // the unit's explosion and the shell's firing sound
@@ -130,7 +131,7 @@ TEST(OvtoolModCheck, SurvivesAnEmptyOrHostileMod)
     mod.write("model.xml", "<m><a modelname=\"../../etc/passwd\"/><b modelname=\"/abs\"/></m>");
     mod.write("skill.xml", "<s><a/></s>");
     mod.write("skill.lua", "\x1bLua binary");
-    const ToolRun run = runOvtool({"mod", "check", mod.path()});
+    const ProgramRun run = runOvtool({"mod", "check", mod.path()});
     EXPECT_EQ(run.status, 1) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains("model.xml:1: error: model 0 modelname \"../../etc/passwd\" leaves the model directory"))
         << run.out.toStdString();
@@ -138,7 +139,7 @@ TEST(OvtoolModCheck, SurvivesAnEmptyOrHostileMod)
     EXPECT_TRUE(run.out.contains("bullet.xml:0: error: missing"));
 
     TempMod empty;
-    const ToolRun none = runOvtool({"mod", "check", empty.path()});
+    const ProgramRun none = runOvtool({"mod", "check", empty.path()});
     EXPECT_EQ(none.status, 1);
     EXPECT_TRUE(none.out.contains("race.xml:0: error: missing"));
     EXPECT_EQ(runOvtool({"mod", "check"}).status, 2);

@@ -18,7 +18,7 @@ TEST(PlugDefinitions, BulletListsKeepOnlyRealBulletsInParallel)
         </plug>
         <plug/>
     </plugs>)");
-    LogLines log;
+    RecordingLog log;
     AttributeRepository repo(log, mod.path());
     ASSERT_TRUE(repo.readPlugs());
     EXPECT_TRUE(log.lines.contains("<font color=white>装载插件属性</font>"));
@@ -54,7 +54,7 @@ TEST(BulletDefinitions, JitterIsAnIntegerAndTheOddSpellingIsRead)
         <b jittera="3" jitterb="-4"/>
         <b/>
     </bullets>)");
-    LogLines log;
+    RecordingLog log;
     AttributeRepository repo(log, mod.path());
     ASSERT_TRUE(repo.readBullets());
     ASSERT_EQ(repo.bulletCount(), 3);
@@ -81,7 +81,7 @@ TEST(BulletDefinitions, IconsGoThroughTheLoaderOnlyWhenNamedAndSafe)
     mod.write("bullet.xml", R"(<bullets>
         <b icon="shell.png"/><b icon="missing.png"/><b icon="../unit.xml"/><b icon="/etc/passwd"/><b/>
     </bullets>)");
-    LogLines log;
+    RecordingLog log;
     AttributeRepository repo(log, mod.path());
     QStringList asked;
     repo.iconLoader = [&](const QString &path) -> unsigned {
@@ -104,7 +104,7 @@ TEST(BulletDefinitions, WithoutALoaderEveryIconIsZero)
     TempMod mod;
     mod.write("interface/shell.png", "x");
     mod.write("bullet.xml", R"(<bullets><b icon="shell.png"/></bullets>)");
-    LogLines log;
+    RecordingLog log;
     AttributeRepository repo(log, mod.path());
     ASSERT_TRUE(repo.readBullets());
     EXPECT_EQ(repo.bullet(0)->icon, 0u);

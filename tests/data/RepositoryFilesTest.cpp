@@ -38,7 +38,7 @@ const TableCase kTables[] = {
 // Reads one table after construction and returns the lines that reading logged.
 QStringList readTable(const TempMod &mod, const TableCase &t, bool expected, int expectedCount)
 {
-    LogLines log;
+    RecordingLog log;
     AttributeRepository repo(log, mod.path());
     log.lines.clear();
     EXPECT_EQ((repo.*t.read)(), expected) << t.file;
@@ -49,7 +49,7 @@ QStringList readTable(const TempMod &mod, const TableCase &t, bool expected, int
 TEST(RepositoryFiles, ConstructionAnnouncesItselfAndReportsAMissingRaceFile)
 {
     TempMod mod;
-    LogLines log;
+    RecordingLog log;
     AttributeRepository repo(log, mod.path());
     EXPECT_EQ(log.lines, (QStringList{"<font color=lime>初始化属性仓库</font>",
                                       "<font color=red>无法打开种族属性文件</font>"}));
@@ -106,7 +106,7 @@ TEST(RepositoryFiles, ReadingAgainReplacesTheTableAndReleaseEmptiesAll)
     TempMod mod;
     mod.write("unit.xml", "<u><a/><a/><a/></u>");
     mod.write("race.xml", "<r><a/></r>");
-    LogLines log;
+    RecordingLog log;
     AttributeRepository repo(log, mod.path());
     ASSERT_TRUE(repo.readUnits());
     EXPECT_EQ(repo.unitCount(), 3);
@@ -144,7 +144,7 @@ void expectEmptyElementReadsAsNewRecord(AttributeList<Record> fields, Read read)
 
 TEST(RepositoryFiles, EmptyElementsReadAsNewRecords)
 {
-    LogLines log;
+    RecordingLog log;
     TableLines lines{"x.xml", nullptr, "x"};
     DefinitionFile file(log, lines);
     const IconLookup noIcon = [](const QString &) { return 0u; };

@@ -13,7 +13,7 @@ TEST(SkillDefinitions, FunctionNameDefaultsToTheSkillNumber)
     mod.write("skill.xml", R"(<skills>
         <s fname="heal"/><s/><s fname=""/><s name="storm" icon="storm.png" range="20"/>
     </skills>)");
-    LogLines log;
+    RecordingLog log;
     AttributeRepository repo(log, mod.path());
     repo.iconLoader = [](const QString &) { return 7u; };
     ASSERT_TRUE(repo.readSkills());
@@ -42,7 +42,7 @@ TEST(PilotDefinitions, UnitAndSoldierListsSkipNegativeIds)
         </p>
         <p/>
     </pilots>)");
-    LogLines log;
+    RecordingLog log;
     AttributeRepository repo(log, mod.path());
     ASSERT_TRUE(repo.readPilots());
     const PilotDefinition &p = *repo.pilot(0);
@@ -67,7 +67,7 @@ TEST(RaceDefinitions, ReadAtConstructionWithPaddedBuildList)
         </race>
         <race/>
     </races>)");
-    LogLines log;
+    RecordingLog log;
     AttributeRepository repo(log, mod.path());
     EXPECT_EQ(log.lines, QStringList{"<font color=lime>初始化属性仓库</font>"}); // races have no progress line
     ASSERT_EQ(repo.raceCount(), 2);
@@ -96,7 +96,7 @@ TEST(RaceDefinitions, ExtraBuildingsAndPilotsAreDropped)
         xml += "<pilot id=\"" + QByteArray::number(i) + "\"/>";
     xml += "</race></races>";
     mod.write("race.xml", xml);
-    LogLines log;
+    RecordingLog log;
     AttributeRepository repo(log, mod.path());
     ASSERT_EQ(repo.raceCount(), 1);
     EXPECT_EQ(repo.race(0)->buildings[11], 11);

@@ -7,7 +7,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -93,16 +92,4 @@ void makeCleanMod(const TempMod &mod)
     const QString font = QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc");
     EXPECT_TRUE(QFile::link(font, mod.file("interface/font.ttc"))) << font.toStdString();
     EXPECT_TRUE(QFile::link(font, mod.file("interface/largefont.ttc"))) << font.toStdString();
-}
-
-ToolRun runOvtool(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(OV_OVTOOL), args);
-    EXPECT_TRUE(process.waitForFinished(60000)) << "ovtool did not finish";
-    ToolRun run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
 }

@@ -13,9 +13,3 @@ void makeCleanMod(const TempMod &mod);
 // A small valid model file: one triangle.
 QByteArray triangleModelBytes();
 
-struct ToolRun {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-ToolRun runOvtool(const QStringList &args);

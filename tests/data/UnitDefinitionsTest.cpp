@@ -8,7 +8,7 @@ namespace {
 
 struct UnitFile {
     TempMod mod;
-    LogLines log;
+    RecordingLog log;
     AttributeRepository repo{log, mod.path()};
 
     explicit UnitFile(const QByteArray &xml)

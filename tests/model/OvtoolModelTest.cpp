@@ -1,32 +1,19 @@
 #include "model/ModelFixtures.h"
+#include "support/ProgramRun.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-ToolRun ovtool(const QStringList &args)
+ProgramRun ovtool(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(OV_OVTOOL), QStringList{QStringLiteral("model")} + args);
-    p.waitForFinished(60000);
-    ToolRun r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return runOvtool(QStringList{QStringLiteral("model")} + args);
 }
 
 class OvtoolModel : public ::testing::Test {
@@ -63,7 +50,7 @@ TEST_F(OvtoolModel, DumpsTheDocumentAsJson)
     model.vertices[0]->y = 3.4028235e38f;
     model.vertices[0]->z = 1e-45f;
     model.groups[1]->name = QStringLiteral("quote\" back\\ tab\t");
-    const ToolRun r = ovtool({QStringLiteral("dump"), write(QStringLiteral("a.mdr"), modelFileBytes(model))});
+    const ProgramRun r = ovtool({QStringLiteral("dump"), write(QStringLiteral("a.mdr"), modelFileBytes(model))});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     QJsonParseError perr;
     const QJsonDocument doc = QJsonDocument::fromJson(r.out, &perr);
@@ -116,7 +103,7 @@ TEST_F(OvtoolModel, UpgradesOldFilesAndReportsMarkers)
     for (int c = 0; c < 3; ++c)
         old.f(0).f(0).i(0).f(0);
     const QString out = dir.filePath(QStringLiteral("new.mdr"));
-    const ToolRun up = ovtool({QStringLiteral("upgrade"), write(QStringLiteral("old.mdr"), old.bytes()), out});
+    const ProgramRun up = ovtool({QStringLiteral("upgrade"), write(QStringLiteral("old.mdr"), old.bytes()), out});
     ASSERT_EQ(up.status, 0) << up.err.toStdString();
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -128,7 +115,7 @@ TEST_F(OvtoolModel, UpgradesOldFilesAndReportsMarkers)
 
     CMyModel model;
     buildRichModel(model);
-    const ToolRun m = ovtool({QStringLiteral("markers"), write(QStringLiteral("m.mdr"), modelFileBytes(model))});
+    const ProgramRun m = ovtool({QStringLiteral("markers"), write(QStringLiteral("m.mdr"), modelFileBytes(model))});
     ASSERT_EQ(m.status, 0) << m.err.toStdString();
     const QJsonArray frames = QJsonDocument::fromJson(m.out).array();
     ASSERT_EQ(frames.size(), 2);
@@ -170,7 +157,7 @@ TEST_F(OvtoolModel, FailsCleanlyOnBadInput)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
-        const ToolRun r = ovtool(c.args);
+        const ProgramRun r = ovtool(c.args);
         EXPECT_EQ(r.status, c.status);
         EXPECT_TRUE(r.out.isEmpty());
         EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();

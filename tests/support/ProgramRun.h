@@ -24,3 +24,11 @@ inline ProgramRun runProgram(const QString &program, const QStringList &args)
     run.err = process.readAllStandardError();
     return run;
 }
+
+#ifdef OV_OVTOOL
+// ovtool, as the test program was built with it.
+inline ProgramRun runOvtool(const QStringList &args)
+{
+    return runProgram(QStringLiteral(OV_OVTOOL), args);
+}
+#endif

@@ -12,7 +12,7 @@ namespace {
 
 ProgramRun ovtool(const QStringList &args)
 {
-    return runProgram(QStringLiteral(OV_OVTOOL), QStringList{"map"} + args);
+    return runOvtool(QStringList{"map"} + args);
 }
 
 QJsonObject json(const QByteArray &text)
