@@ -28,7 +28,6 @@ public:
     void logMessage(const QString &) override {}
 };
 
-
 // Bands of asteroid field and mist with empty space between them, as real maps have.
 QImage terrainPicture(int side)
 {

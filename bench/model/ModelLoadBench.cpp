@@ -60,7 +60,6 @@ void buildGrid(CMyModel &model, int side, int motions)
     }
 }
 
-
 } // namespace
 
 int main(int argc, char **argv)

@@ -28,8 +28,8 @@ inline void buildRock(CMyModel &model, int rings, int segments)
         for (int s = 0; s < segments; ++s) {
             const double theta = 2 * M_PI * s / segments;
             const double bump = 1.0 + 0.15 * std::sin(5 * theta) * std::sin(3 * phi);
-            model.addVertex(float(bump * std::sin(phi) * std::cos(theta)), float(bump * std::sin(phi) * std::sin(theta)),
-                            float(bump * std::cos(phi)));
+            model.addVertex(float(bump * std::sin(phi) * std::cos(theta)),
+                            float(bump * std::sin(phi) * std::sin(theta)), float(bump * std::cos(phi)));
         }
     }
     for (int r = 0; r < rings; ++r)

@@ -1,13 +1,13 @@
 // Draws many instances of one model through its display lists and prints the frame rate
 // next to that of an empty frame (clear and finish only).
-#include "render/GameRenderer.h"
-#include "render/scene/SceneRenderer.h"
-#include "bench/render/BenchSupport.h"
-#include "app/orvane/EngineLink.h"
 #include "app/orvane/COvGraphic.h"
-#include "render/COvModel.h"
+#include "app/orvane/EngineLink.h"
+#include "bench/render/BenchSupport.h"
 #include "input/KeyboardManager.h"
 #include "input/MouseManager.h"
+#include "render/COvModel.h"
+#include "render/GameRenderer.h"
+#include "render/scene/SceneRenderer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -78,7 +78,8 @@ int main(int argc, char **argv)
                         i * 3.0f, 0, 1, true, true);
     });
     std::printf("renderer: %s\n", reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
-    std::printf("model: %d triangles, %d instances per frame (%d triangles)\n", triangles, instances, triangles * instances);
+    std::printf("model: %d triangles, %d instances per frame (%d triangles)\n", triangles, instances,
+                triangles * instances);
     std::printf("empty frame:     %8.1f frames/s\n", empty);
     std::printf("instances frame: %8.1f frames/s\n", full);
     std::printf("ratio (instances / empty): %.3f\n", full / empty);

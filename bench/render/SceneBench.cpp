@@ -1,12 +1,12 @@
 // Whole frames of a map view with a few thousand asteroids, next to frames of the same
 // window with nothing loaded. Both go through the window's full frame and a read-back.
+#include "app/orvane/COvGraphic.h"
+#include "app/orvane/GameEngine.h"
+#include "bench/render/BenchSupport.h"
+#include "math/Random.h"
 #include "render/GameRenderer.h"
 #include "render/scene/SceneRenderer.h"
-#include "bench/render/BenchSupport.h"
-#include "app/orvane/GameEngine.h"
-#include "app/orvane/COvGraphic.h"
 #include "ui/InterfaceManager.h"
-#include "math/Random.h"
 #include "world/GameWorld.h"
 #include "world/map/GameMap.h"
 
@@ -82,8 +82,8 @@ int main(int argc, char **argv)
     const double full = framesPerSecond(window, 40);
 
     std::printf("renderer: %s\n", reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
-    std::printf("asteroids: %d of %d triangles each; window 1024 x 768; far plane %.0f\n", count,
-                triangles, window.camera.farPlane);
+    std::printf("asteroids: %d of %d triangles each; window 1024 x 768; far plane %.0f\n", count, triangles,
+                window.camera.farPlane);
     std::printf("empty frame:     %8.1f frames/s\n", empty);
     std::printf("asteroid frame:  %8.1f frames/s\n", full);
     std::printf("ratio (asteroids / empty): %.3f\n", full / empty);

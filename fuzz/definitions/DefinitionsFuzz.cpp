@@ -3,12 +3,12 @@
 // Whatever is read must stay within the tables, and every reference walk must end.
 #include "common/LogSink.h"
 #include "data/AttributeRepository.h"
-#include "world/Configuration.h"
-#include "world/GameWindow.h"
 #include "fuzz/FuzzSupport.h"
-#include "ui/InterfaceManager.h"
 #include "input/KeyboardManager.h"
 #include "input/MouseManager.h"
+#include "ui/InterfaceManager.h"
+#include "world/Configuration.h"
+#include "world/GameWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,14 +39,15 @@ void check(bool condition, const char *what)
     fuzzCheck("definitions_fuzz", condition, what);
 }
 
-const char *const kFiles[] = {"unit.xml", "plug.xml", "pilot.xml", "bullet.xml",
+const char *const kFiles[] = {"unit.xml",  "plug.xml", "pilot.xml",   "bullet.xml",
                               "skill.xml", "race.xml", "geffect.xml", "config.xml"};
 
 // Seeds: small valid files of each kind.
 std::vector<std::pair<QString, QByteArray>> seedFiles()
 {
     const char *const seeds[] = {
-        "<units><unit name=\"a\" model=\"3\" type=\"1\"><slot a=\"270\" initplug=\"0\"/><skill id=\"2\"/></unit></units>",
+        "<units><unit name=\"a\" model=\"3\" type=\"1\"><slot a=\"270\" initplug=\"0\"/><skill "
+        "id=\"2\"/></unit></units>",
         "<plugs><plug><muzzle x=\"1\"/><bullet id=\"3\" changeplug=\"1\"/><bullet id=\"-1\"/></plug></plugs>",
         "<bullets><bullet jittera=\"2.5\" accerlation=\"0.1\"/></bullets>",
         "<geffects><g level=\"3\" replace=\"1\"/><g level=\"9\" replace=\"0\"/></geffects>",

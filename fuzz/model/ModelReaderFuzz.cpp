@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the model reader in both modes, as an open and as an import,
 // and checks that whatever it accepts is a document every other operation can work on.
-#include "model/ModelFile.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/model/ModelSeeds.h"
+#include "model/ModelFile.h"
 
 #include <QDir>
 #include <QFile>

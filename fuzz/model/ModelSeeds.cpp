@@ -1,7 +1,7 @@
 #include "fuzz/model/ModelSeeds.h"
 
-#include "model/ModelFile.h"
 #include "common/ModelStream.h"
+#include "model/ModelFile.h"
 
 namespace {
 

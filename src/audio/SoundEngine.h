@@ -16,12 +16,12 @@ public:
     static constexpr int MusicSource = 0;
 
     struct SourceRecord {
-        unsigned source = 0;    // OpenAL source name, 0 when it was never created
+        unsigned source = 0; // OpenAL source name, 0 when it was never created
         bool busy = false;
         // Stopped by the last maintenance: a caller may still hold the index, so it is not
         // handed out again before the next maintenance tells that caller it is gone.
         bool released = false;
-        float distance = 0.0f;  // as given when the sound started; the farthest is dropped first
+        float distance = 0.0f; // as given when the sound started; the farthest is dropped first
     };
 
     SoundEngine(LogSink &log, const QString &modDirectory);
@@ -37,10 +37,10 @@ public:
     void playMusic(const QString &name, bool loop);
     void maintain();
 
-    std::array<unsigned, EffectCount> effectBuffers{};  // 0 where no file was found
+    std::array<unsigned, EffectCount> effectBuffers{}; // 0 where no file was found
     unsigned musicBuffer = 0;
     std::array<SourceRecord, SourceRequests> sources{};
-    int count = 0;  // records 1 … count − 1 play effects
+    int count = 0; // records 1 … count − 1 play effects
     float scale = 0.2f;
     QString modDirectory;
 
@@ -53,5 +53,5 @@ private:
 
     LogSink &log;
     bool deviceOpen = false;
-    int created = 0;  // records that own an OpenAL source, for the clean-up
+    int created = 0; // records that own an OpenAL source, for the clean-up
 };

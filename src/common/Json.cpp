@@ -3,7 +3,8 @@
 #include <charconv>
 #include <cmath>
 
-JsonWriter::JsonWriter(int indent) : m_indent(indent) {}
+JsonWriter::JsonWriter(int indent) : m_indent(indent)
+{}
 
 void JsonWriter::newline()
 {
@@ -46,10 +47,26 @@ void JsonWriter::close(char bracket)
     m_out.push_back(bracket);
 }
 
-JsonWriter &JsonWriter::beginObject() { open('{'); return *this; }
-JsonWriter &JsonWriter::endObject() { close('}'); return *this; }
-JsonWriter &JsonWriter::beginArray() { open('['); return *this; }
-JsonWriter &JsonWriter::endArray() { close(']'); return *this; }
+JsonWriter &JsonWriter::beginObject()
+{
+    open('{');
+    return *this;
+}
+JsonWriter &JsonWriter::endObject()
+{
+    close('}');
+    return *this;
+}
+JsonWriter &JsonWriter::beginArray()
+{
+    open('[');
+    return *this;
+}
+JsonWriter &JsonWriter::endArray()
+{
+    close(']');
+    return *this;
+}
 
 JsonWriter &JsonWriter::key(std::string_view name)
 {

@@ -38,7 +38,11 @@ public:
 
     // Shorthands for the many "key": value members and number lists.
     template <typename T>
-    JsonWriter &member(std::string_view name, const T &v) { key(name); return value(v); }
+    JsonWriter &member(std::string_view name, const T &v)
+    {
+        key(name);
+        return value(v);
+    }
     JsonWriter &floatArray(const float *values, int count);
 
     const std::string &text() const { return m_out; }

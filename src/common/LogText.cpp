@@ -22,9 +22,12 @@ QString plainLogText(const QString &html)
             continue;
         }
         if (c == u'&') {
-            static const struct { const char16_t *name; char16_t ch; } entities[] = {
-                {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&amp;", u'&'}, {u"&quot;", u'"'},
-                {u"&#39;", u'\''}, {u"&nbsp;", u' '},
+            static const struct {
+                const char16_t *name;
+                char16_t ch;
+            } entities[] = {
+                {u"&lt;", u'<'},   {u"&gt;", u'>'},   {u"&amp;", u'&'},
+                {u"&quot;", u'"'}, {u"&#39;", u'\''}, {u"&nbsp;", u' '},
             };
             bool matched = false;
             for (const auto &e : entities) {

@@ -25,11 +25,26 @@ struct AttributeField {
 template <class Record>
 using AttributeList = std::span<const AttributeField<Record>>;
 
-inline void assignAttributeText(QString &field, const QString &text) { field = text; }
-inline void assignAttributeText(int &field, const QString &text) { field = parseInt(text); }
-inline void assignAttributeText(unsigned &field, const QString &text) { field = parseUnsigned(text); }
-inline void assignAttributeText(float &field, const QString &text) { field = parseFloat(text); }
-inline void assignAttributeText(bool &field, const QString &text) { field = parseFlag(text); }
+inline void assignAttributeText(QString &field, const QString &text)
+{
+    field = text;
+}
+inline void assignAttributeText(int &field, const QString &text)
+{
+    field = parseInt(text);
+}
+inline void assignAttributeText(unsigned &field, const QString &text)
+{
+    field = parseUnsigned(text);
+}
+inline void assignAttributeText(float &field, const QString &text)
+{
+    field = parseFloat(text);
+}
+inline void assignAttributeText(bool &field, const QString &text)
+{
+    field = parseFlag(text);
+}
 
 template <class Record>
 void readAttributes(const QDomElement &element, AttributeList<Record> fields, Record &record)

@@ -45,28 +45,32 @@ bool AttributeRepository::readPlugs()
 
 bool AttributeRepository::readPilots()
 {
-    return readDefinitionFile(log, modDirectory, kPilotLines, pilots,
-                              [](const QDomElement &e, int id, DefinitionFile &) { return readPilotDefinition(e, id); });
+    return readDefinitionFile(
+        log, modDirectory, kPilotLines, pilots,
+        [](const QDomElement &e, int id, DefinitionFile &) { return readPilotDefinition(e, id); });
 }
 
 bool AttributeRepository::readBullets()
 {
     const IconLookup icon = [this](const QString &file) { return loadIcon(file); };
-    return readDefinitionFile(log, modDirectory, kBulletLines, bullets,
-                              [&](const QDomElement &e, int id, DefinitionFile &) { return readBulletDefinition(e, id, icon); });
+    return readDefinitionFile(
+        log, modDirectory, kBulletLines, bullets,
+        [&](const QDomElement &e, int id, DefinitionFile &) { return readBulletDefinition(e, id, icon); });
 }
 
 bool AttributeRepository::readSkills()
 {
     const IconLookup icon = [this](const QString &file) { return loadIcon(file); };
-    return readDefinitionFile(log, modDirectory, kSkillLines, skills,
-                              [&](const QDomElement &e, int id, DefinitionFile &) { return readSkillDefinition(e, id, icon); });
+    return readDefinitionFile(
+        log, modDirectory, kSkillLines, skills,
+        [&](const QDomElement &e, int id, DefinitionFile &) { return readSkillDefinition(e, id, icon); });
 }
 
 bool AttributeRepository::readGraphicEffects()
 {
-    return readDefinitionFile(log, modDirectory, kEffectLines, graphicEffects,
-                              [](const QDomElement &e, int id, DefinitionFile &) { return readGraphicEffectDefinition(e, id); });
+    return readDefinitionFile(
+        log, modDirectory, kEffectLines, graphicEffects,
+        [](const QDomElement &e, int id, DefinitionFile &) { return readGraphicEffectDefinition(e, id); });
 }
 
 bool AttributeRepository::readRaces()

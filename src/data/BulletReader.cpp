@@ -44,7 +44,10 @@ const AttributeField<B> kBulletFields[] = {
 
 } // namespace
 
-AttributeList<BulletDefinition> bulletAttributes() { return kBulletFields; }
+AttributeList<BulletDefinition> bulletAttributes()
+{
+    return kBulletFields;
+}
 
 std::unique_ptr<BulletDefinition> readBulletDefinition(const QDomElement &element, int id, const IconLookup &icon)
 {

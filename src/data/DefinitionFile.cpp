@@ -12,7 +12,8 @@ QString modFilePath(const QString &modDirectory, const QString &relativePath)
     return QStringLiteral("./") + modDirectory + u'/' + relativePath;
 }
 
-DefinitionFile::DefinitionFile(LogSink &log_, const TableLines &lines_) : log(log_), lines(lines_) {}
+DefinitionFile::DefinitionFile(LogSink &log_, const TableLines &lines_) : log(log_), lines(lines_)
+{}
 
 bool DefinitionFile::open(const QString &path)
 {

@@ -47,7 +47,10 @@ const AttributeField<G> kEffectFields[] = {
 
 } // namespace
 
-AttributeList<GraphicEffectDefinition> graphicEffectAttributes() { return kEffectFields; }
+AttributeList<GraphicEffectDefinition> graphicEffectAttributes()
+{
+    return kEffectFields;
+}
 
 std::unique_ptr<GraphicEffectDefinition> readGraphicEffectDefinition(const QDomElement &element, int id)
 {

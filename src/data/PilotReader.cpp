@@ -42,7 +42,10 @@ const AttributeField<P> kPilotFields[] = {
 
 } // namespace
 
-AttributeList<PilotDefinition> pilotAttributes() { return kPilotFields; }
+AttributeList<PilotDefinition> pilotAttributes()
+{
+    return kPilotFields;
+}
 
 std::vector<int> readIdList(const QDomElement &parent, const char *tag)
 {

@@ -20,14 +20,20 @@ const AttributeField<P> kPlugFields[] = {
 
 using M = MuzzleDefinition;
 const AttributeField<M> kMuzzleFields[] = {
-    {"x", "0.0", &M::x},   {"y", "0.0", &M::y},   {"z", "0.0", &M::z},   {"a", "0.0", &M::a},
-    {"b", "0.0", &M::b},   {"sx", "0.0", &M::sx}, {"sy", "0.0", &M::sy}, {"sz", "0.0", &M::sz},
+    {"x", "0.0", &M::x}, {"y", "0.0", &M::y},   {"z", "0.0", &M::z},   {"a", "0.0", &M::a},
+    {"b", "0.0", &M::b}, {"sx", "0.0", &M::sx}, {"sy", "0.0", &M::sy}, {"sz", "0.0", &M::sz},
 };
 
 } // namespace
 
-AttributeList<PlugDefinition> plugAttributes() { return kPlugFields; }
-AttributeList<MuzzleDefinition> muzzleAttributes() { return kMuzzleFields; }
+AttributeList<PlugDefinition> plugAttributes()
+{
+    return kPlugFields;
+}
+AttributeList<MuzzleDefinition> muzzleAttributes()
+{
+    return kMuzzleFields;
+}
 
 std::unique_ptr<PlugDefinition> readPlugDefinition(const QDomElement &element, int id, DefinitionFile &file)
 {
@@ -35,12 +41,12 @@ std::unique_ptr<PlugDefinition> readPlugDefinition(const QDomElement &element, i
     plug->id = id;
     readAttributes<PlugDefinition>(element, kPlugFields, *plug);
 
-    plug->muzzleCount = readChildren(element, "muzzle", PlugDefinition::MuzzleCapacity, file,
-                                     [&](const QDomElement &e, int n) {
-                                         MuzzleDefinition muzzle;
-                                         readAttributes<MuzzleDefinition>(e, kMuzzleFields, muzzle);
-                                         plug->muzzles[size_t(n)] = muzzle;
-                                     });
+    plug->muzzleCount =
+        readChildren(element, "muzzle", PlugDefinition::MuzzleCapacity, file, [&](const QDomElement &e, int n) {
+            MuzzleDefinition muzzle;
+            readAttributes<MuzzleDefinition>(e, kMuzzleFields, muzzle);
+            plug->muzzles[size_t(n)] = muzzle;
+        });
     const QString bulletTag = QStringLiteral("bullet");
     for (QDomElement e = element.firstChildElement(bulletTag); !e.isNull(); e = e.nextSiblingElement(bulletTag)) {
         const int bullet = parseInt(e.attribute(QStringLiteral("id"), QStringLiteral("-1")));

@@ -16,7 +16,10 @@ int unsignedId(const QDomElement &e)
 
 } // namespace
 
-AttributeList<RaceDefinition> raceAttributes() { return kRaceFields; }
+AttributeList<RaceDefinition> raceAttributes()
+{
+    return kRaceFields;
+}
 
 std::unique_ptr<RaceDefinition> readRaceDefinition(const QDomElement &element, int id, DefinitionFile &file)
 {

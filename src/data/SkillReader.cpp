@@ -22,7 +22,10 @@ const AttributeField<S> kSkillFields[] = {
 
 } // namespace
 
-AttributeList<SkillDefinition> skillAttributes() { return kSkillFields; }
+AttributeList<SkillDefinition> skillAttributes()
+{
+    return kSkillFields;
+}
 
 std::unique_ptr<SkillDefinition> readSkillDefinition(const QDomElement &element, int id, const IconLookup &icon)
 {

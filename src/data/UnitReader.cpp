@@ -91,8 +91,14 @@ const AttributeField<S> kSlotFields[] = {
 
 } // namespace
 
-AttributeList<UnitDefinition> unitAttributes() { return kUnitFields; }
-AttributeList<SlotDefinition> slotAttributes() { return kSlotFields; }
+AttributeList<UnitDefinition> unitAttributes()
+{
+    return kUnitFields;
+}
+AttributeList<SlotDefinition> slotAttributes()
+{
+    return kSlotFields;
+}
 
 std::unique_ptr<UnitDefinition> readUnitDefinition(const QDomElement &element, int id, DefinitionFile &file)
 {
@@ -101,16 +107,16 @@ std::unique_ptr<UnitDefinition> readUnitDefinition(const QDomElement &element, i
     readAttributes<UnitDefinition>(element, kUnitFields, *unit);
     unit->sshotangle = float(degreesToRadians(unit->sshotangle));
 
-    unit->slotCount = readChildren(element, "slot", UnitDefinition::SlotCapacity, file,
-                                   [&](const QDomElement &e, int n) {
-                                       SlotDefinition slot;
-                                       readAttributes<SlotDefinition>(e, kSlotFields, slot);
-                                       slot.a = wrapAngle(slot.a); // once only: 600 stays 240
-                                       unit->slotEntries[size_t(n)] = slot;
-                                   });
-    unit->skillCount = readChildren(element, "skill", UnitDefinition::SkillCapacity, file,
-                                    [&](const QDomElement &e, int n) {
-                                        unit->skills[size_t(n)] = parseInt(e.attribute(QStringLiteral("id"), QStringLiteral("-1")));
-                                    });
+    unit->slotCount =
+        readChildren(element, "slot", UnitDefinition::SlotCapacity, file, [&](const QDomElement &e, int n) {
+            SlotDefinition slot;
+            readAttributes<SlotDefinition>(e, kSlotFields, slot);
+            slot.a = wrapAngle(slot.a); // once only: 600 stays 240
+            unit->slotEntries[size_t(n)] = slot;
+        });
+    unit->skillCount =
+        readChildren(element, "skill", UnitDefinition::SkillCapacity, file, [&](const QDomElement &e, int n) {
+            unit->skills[size_t(n)] = parseInt(e.attribute(QStringLiteral("id"), QStringLiteral("-1")));
+        });
     return unit;
 }

@@ -13,7 +13,7 @@ public:
 
     struct Entry {
         int key = kEmptyKey;
-        int timer = 0;     // 0 pressed this step, 1..4999 held, 5000..5200 released
+        int timer = 0; // 0 pressed this step, 1..4999 held, 5000..5200 released
         bool toggle = false;
         bool released = false;
     };

@@ -42,10 +42,14 @@ void MouseManager::setPosition(int x_, int y_)
 
 void MouseManager::positions(int *px, int *py, int *cx, int *cy) const
 {
-    if (px) *px = pressX;
-    if (py) *py = pressY;
-    if (cx) *cx = x;
-    if (cy) *cy = y;
+    if (px)
+        *px = pressX;
+    if (py)
+        *py = pressY;
+    if (cx)
+        *cx = x;
+    if (cy)
+        *cy = y;
 }
 
 void MouseManager::update(int elapsed)
@@ -62,32 +66,38 @@ void MouseManager::update(int elapsed)
 bool MouseManager::isDown(int button, bool *toggle) const
 {
     if (!valid(button)) {
-        if (toggle) *toggle = false;
+        if (toggle)
+            *toggle = false;
         return false;
     }
     const Button &b = buttons[button];
-    if (toggle) *toggle = b.toggle;
+    if (toggle)
+        *toggle = b.toggle;
     return b.everPressed && b.timer < 200;
 }
 
 bool MouseManager::justPressed(int button, bool *toggle) const
 {
     if (!valid(button)) {
-        if (toggle) *toggle = false;
+        if (toggle)
+            *toggle = false;
         return false;
     }
     const Button &b = buttons[button];
-    if (toggle) *toggle = b.toggle;
+    if (toggle)
+        *toggle = b.toggle;
     return b.everPressed && b.timer == 0;
 }
 
 bool MouseManager::justReleased(int button, bool *toggle) const
 {
     if (!valid(button)) {
-        if (toggle) *toggle = false;
+        if (toggle)
+            *toggle = false;
         return false;
     }
     const Button &b = buttons[button];
-    if (toggle) *toggle = b.toggle;
+    if (toggle)
+        *toggle = b.toggle;
     return b.released;
 }

@@ -2,8 +2,14 @@
 
 #include <cmath>
 
-double degreesToRadians(double degrees) { return degrees * kGamePi / 180.0; }
-double radiansToDegrees(double radians) { return radians * 180.0 / kGamePi; }
+double degreesToRadians(double degrees)
+{
+    return degrees * kGamePi / 180.0;
+}
+double radiansToDegrees(double radians)
+{
+    return radians * 180.0 / kGamePi;
+}
 
 float wrapAngle(float degrees)
 {

@@ -9,13 +9,28 @@ struct CVec3 {
     CVec3() = default;
     CVec3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
 
-    void set(float x_, float y_, float z_) { x = x_; y = y_; z = z_; }
+    void set(float x_, float y_, float z_)
+    {
+        x = x_;
+        y = y_;
+        z = z_;
+    }
     static CVec3 zero() { return {}; }
 
     CVec3 plus(const CVec3 &v) const { return {x + v.x, y + v.y, z + v.z}; }
     CVec3 minus(const CVec3 &v) const { return {x - v.x, y - v.y, z - v.z}; }
-    void add(const CVec3 &v) { x += v.x; y += v.y; z += v.z; }
-    void subtract(const CVec3 &v) { x -= v.x; y -= v.y; z -= v.z; }
+    void add(const CVec3 &v)
+    {
+        x += v.x;
+        y += v.y;
+        z += v.z;
+    }
+    void subtract(const CVec3 &v)
+    {
+        x -= v.x;
+        y -= v.y;
+        z -= v.z;
+    }
     // q - p
     static CVec3 difference(const CVec3 &p, const CVec3 &q) { return q.minus(p); }
     CVec3 negated() const { return {-x, -y, -z}; }
@@ -24,7 +39,12 @@ struct CVec3 {
     // The zero vector stays zero instead of dividing by nothing.
     CVec3 normalized() const;
     CVec3 scaled(float s) const { return {x * s, y * s, z * s}; }
-    void scale(float s) { x *= s; y *= s; z *= s; }
+    void scale(float s)
+    {
+        x *= s;
+        y *= s;
+        z *= s;
+    }
     CVec3 cross(const CVec3 &v) const { return {y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x}; }
     float dot(const CVec3 &v) const { return x * v.x + y * v.y + z * v.z; }
     // Callers never pass a zero vector; a zero vector is returned unchanged.

@@ -26,8 +26,7 @@ bool solveInPlanes(const CVec3 &col1, const CVec3 &col2, const CVec3 &r, double 
 
 } // namespace
 
-bool segmentHitsTriangle(const CVec3 &p, const CVec3 &q, const CVec3 &v0, const CVec3 &v1, const CVec3 &v2,
-                         CVec3 *hit)
+bool segmentHitsTriangle(const CVec3 &p, const CVec3 &q, const CVec3 &v0, const CVec3 &v1, const CVec3 &v2, CVec3 *hit)
 {
     const CVec3 n = CVec3::triangleNormal(v0, v1, v2);
     const double dp = n.dot(p.minus(v0));
@@ -81,8 +80,7 @@ bool segmentHitsSphere(const CVec3 &p, const CVec3 &q, const CVec3 &centre, floa
     return true;
 }
 
-bool segmentHitsSegment(const CVec3 &p1, const CVec3 &q1, const CVec3 &p2, const CVec3 &q2, float radius,
-                        CVec3 *hit)
+bool segmentHitsSegment(const CVec3 &p1, const CVec3 &q1, const CVec3 &p2, const CVec3 &q2, float radius, CVec3 *hit)
 {
     const CVec3 d1 = q1.minus(p1);
     const CVec3 d2 = q2.minus(p2);

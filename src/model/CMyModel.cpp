@@ -2,7 +2,8 @@
 
 #include "model/ModelFile.h"
 
-CMyModel::CMyModel(QObject *parent) : QObject(parent) {}
+CMyModel::CMyModel(QObject *parent) : QObject(parent)
+{}
 
 CMyModel::~CMyModel() = default;
 
@@ -172,10 +173,9 @@ void CMyModel::printList(GLSelection selection)
     for (int i = 0; i < surfaceCount(); ++i) {
         const CMySurface &s = *surfaces[i];
         emit termOut(QString::asprintf("%d,%d,%d,%d", i, s.index, s.textureNumber, s.material));
-        emit termOut(QString::asprintf("%f %f %f %f %f %f", s.corner[0].u, s.corner[0].v, s.corner[1].u,
-                                       s.corner[1].v, s.corner[2].u, s.corner[2].v));
-        emit termOut(QString::asprintf("%f %f %f %f", s.colour.red, s.colour.green, s.colour.blue,
-                                       s.colour.alpha));
+        emit termOut(QString::asprintf("%f %f %f %f %f %f", s.corner[0].u, s.corner[0].v, s.corner[1].u, s.corner[1].v,
+                                       s.corner[2].u, s.corner[2].v));
+        emit termOut(QString::asprintf("%f %f %f %f", s.colour.red, s.colour.green, s.colour.blue, s.colour.alpha));
     }
 }
 

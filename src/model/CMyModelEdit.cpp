@@ -81,20 +81,15 @@ void CMyModel::rotateAllSelection(GLEditAxis ax, float angle, GLSelection select
             continue;
         switch (ax) {
         case AxisX:
-        case AxisYZ:
-            turnPair(v->y, v->z, c.y, c.z, angle);
-            break;
+        case AxisYZ: turnPair(v->y, v->z, c.y, c.z, angle); break;
         case AxisY:
         case AxisZX:
             // About y the angle is measured from z towards x.
             turnPair(v->z, v->x, c.z, c.x, angle);
             break;
         case AxisZ:
-        case AxisXY:
-            turnPair(v->x, v->y, c.x, c.y, angle);
-            break;
-        default:
-            break;
+        case AxisXY: turnPair(v->x, v->y, c.x, c.y, angle); break;
+        default: break;
         }
     }
     refreshNormals();

@@ -59,9 +59,9 @@ void CMyModel::refreshNormals()
             for (CMyVector *v : s->vertex) {
                 const float n = static_cast<float>(v->smoothCount);
                 const CVec3 &f = s->faceNormal;
-                v->smoothNormal = CVec3((v->smoothNormal.x * n + f.x) / (n + 1.0f),
-                                        (v->smoothNormal.y * n + f.y) / (n + 1.0f),
-                                        (v->smoothNormal.z * n + f.z) / (n + 1.0f));
+                v->smoothNormal =
+                    CVec3((v->smoothNormal.x * n + f.x) / (n + 1.0f), (v->smoothNormal.y * n + f.y) / (n + 1.0f),
+                          (v->smoothNormal.z * n + f.z) / (n + 1.0f));
                 ++v->smoothCount;
             }
         }

@@ -12,8 +12,19 @@
 // element stays at one address for its whole life; only its list position changes.
 
 // Values as stored and passed by the views.
-enum GLSelection : int { SelectVertices = 0, SelectSurfaces = 1 };
-enum GLEditAxis : int { AxisNone = 0, AxisX = 1, AxisY = 2, AxisZ = 3, AxisXY = 4, AxisYZ = 5, AxisZX = 6 };
+enum GLSelection : int {
+    SelectVertices = 0,
+    SelectSurfaces = 1
+};
+enum GLEditAxis : int {
+    AxisNone = 0,
+    AxisX = 1,
+    AxisY = 2,
+    AxisZ = 3,
+    AxisXY = 4,
+    AxisYZ = 5,
+    AxisZX = 6
+};
 
 struct CMyRgba {
     float red = 1.0f;
@@ -39,7 +50,12 @@ struct CMyVector {
     CMyVector() = default;
     CMyVector(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
     CVec3 position() const { return {x, y, z}; }
-    void setPosition(const CVec3 &p) { x = p.x; y = p.y; z = p.z; }
+    void setPosition(const CVec3 &p)
+    {
+        x = p.x;
+        y = p.y;
+        z = p.z;
+    }
 };
 
 struct CMyCorner {
@@ -60,10 +76,7 @@ struct CMySurface {
     CMyRgba colour;
     bool smoothed = false;
 
-    bool usesSelectedVertex() const
-    {
-        return vertex[0]->selected || vertex[1]->selected || vertex[2]->selected;
-    }
+    bool usesSelectedVertex() const { return vertex[0]->selected || vertex[1]->selected || vertex[2]->selected; }
     bool uses(const CMyVector *v) const { return vertex[0] == v || vertex[1] == v || vertex[2] == v; }
     CVec3 centroid() const;
     // Unit normal of (p2 - p1) x (p3 - p1) in single precision; a degenerate triangle,

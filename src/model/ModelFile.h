@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/CMyModel.h"
 #include "math/CVec3.h"
+#include "model/CMyModel.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,7 +16,10 @@ constexpr qint32 kModelMagicCurrent = 4090;
 
 // Editor: every version, all groups and names. Game: only the current version, only the
 // smoothing ("$") groups, material and motion names dropped.
-enum class ModelReadMode { Editor, Game };
+enum class ModelReadMode {
+    Editor,
+    Game
+};
 
 struct ModelReadResult {
     bool ok = false;
@@ -27,9 +30,9 @@ struct ModelReadResult {
 
 // A point the game attaches things to, taken from a hidden marker surface in one frame.
 struct ModelMarkerPoint {
-    int number = 0;  // the surface's texture number - 200
-    CVec3 position;  // centroid of the triangle in that frame
-    CVec3 second;    // centroid + the triangle's face normal in that frame
+    int number = 0; // the surface's texture number - 200
+    CVec3 position; // centroid of the triangle in that frame
+    CVec3 second;   // centroid + the triangle's face normal in that frame
 };
 // markers[motion][frame] lists the points of that frame, in the order of the base keys.
 using ModelMarkerTable = std::vector<std::vector<std::vector<ModelMarkerPoint>>>;

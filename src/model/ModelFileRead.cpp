@@ -13,10 +13,8 @@ class ModelReader {
 public:
     ModelReader(ModelStreamReader &in, CMyModel &model, qint32 magic, ModelReadMode mode)
         : m_in(in), m_model(model), m_magic(magic), m_game(mode == ModelReadMode::Game),
-          m_vertexBase(model.vertexCount()), m_surfaceBase(model.surfaceCount()),
-          m_materialBase(model.materialCount())
-    {
-    }
+          m_vertexBase(model.vertexCount()), m_surfaceBase(model.surfaceCount()), m_materialBase(model.materialCount())
+    {}
 
     bool run();
     QString error;
@@ -107,8 +105,8 @@ bool ModelReader::readSurfaces()
     const bool hasMaterial = m_magic >= 4088;
     const bool hasColour = m_magic >= 4089;
     const bool hasVisible = m_magic >= 4090;
-    const qint64 recordSize = 16 + (hasMaterial ? 4 : 0) + (perCornerExtras ? 48 : 24) + (hasColour ? 16 : 0)
-                              + (hasVisible ? 4 : 0);
+    const qint64 recordSize =
+        16 + (hasMaterial ? 4 : 0) + (perCornerExtras ? 48 : 24) + (hasColour ? 16 : 0) + (hasVisible ? 4 : 0);
     if (!m_in.has(qint64(m_surfaces) * recordSize))
         return fail(QStringLiteral("%1 surfaces do not fit in the file").arg(m_surfaces));
     m_model.surfaces.reserve(m_model.surfaces.size() + m_surfaces);
@@ -282,9 +280,8 @@ ModelReadResult readModel(const QByteArray &bytes, CMyModel &model, ModelReadMod
     }
     result.magic = in.int32();
     if (mode == ModelReadMode::Game && result.magic != kModelMagicCurrent) {
-        result.error = QStringLiteral("wrong file version %1 (the game reads only %2)")
-                           .arg(result.magic)
-                           .arg(kModelMagicCurrent);
+        result.error =
+            QStringLiteral("wrong file version %1 (the game reads only %2)").arg(result.magic).arg(kModelMagicCurrent);
         return result;
     }
     if (!modelFormatLabel(result.magic)) {

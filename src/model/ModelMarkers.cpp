@@ -12,8 +12,7 @@ public:
     explicit FramePose(const CMyModel &model)
         : m_model(model), m_vertexStamp(model.vertices.size(), 0), m_surfaceStamp(model.surfaces.size(), 0),
           m_vertexKey(model.vertices.size(), nullptr), m_surfaceKey(model.surfaces.size(), nullptr)
-    {
-    }
+    {}
 
     void enter(const CMyFrame &base, const CMyFrame &frame)
     {

@@ -2,8 +2,8 @@
 
 #include <GL/glew.h>
 
-#include "model/CMyModel.h"
 #include "common/LogSink.h"
+#include "model/CMyModel.h"
 #include "render/TextureLoader.h"
 
 #include <GL/glu.h>
@@ -57,8 +57,7 @@ COvModel::COvModel(LogSink &log_) : log(log_)
     log.logMessage(QStringLiteral("<font color=white>创建了一个替代模型</font>"));
 }
 
-COvModel::COvModel(LogSink &log_, const QString &path, const COvModel *textureSource)
-    : name(path), log(log_)
+COvModel::COvModel(LogSink &log_, const QString &path, const COvModel *textureSource) : name(path), log(log_)
 {
     const QString file = QStringLiteral("./") + path + QStringLiteral(".mdr");
     QFile probe(file);
@@ -79,7 +78,8 @@ COvModel::COvModel(LogSink &log_, const QString &path, const COvModel *textureSo
     }
     const ModelReadResult result = readModel(bytes, *document, ModelReadMode::Game, true);
     if (result.magic != kModelMagicCurrent) {
-        log.logMessage(QStringLiteral("<font color=red>模型") + path + QStringLiteral("载入失败，错误的文件版本</font>"));
+        log.logMessage(QStringLiteral("<font color=red>模型") + path
+                       + QStringLiteral("载入失败，错误的文件版本</font>"));
         makeSubstituteGeometry();
         return;
     }
@@ -100,7 +100,8 @@ COvModel::COvModel(LogSink &log_, const QString &path, const COvModel *textureSo
         textures = textureSource->textures;
     for (int n = 0; n < kTextureSlots; ++n) {
         unsigned texture = 0;
-        if (loadTexture(QStringLiteral("./") + path + QStringLiteral("-texture/") + QString::number(n) + QStringLiteral(".png"),
+        if (loadTexture(QStringLiteral("./") + path + QStringLiteral("-texture/") + QString::number(n)
+                            + QStringLiteral(".png"),
                         &texture)) {
             textures[n] = texture;
             ownsTexture[n] = true;
@@ -261,8 +262,8 @@ void COvModel::placeAndDraw(int motion, int frame, bool opaque, bool translucent
         drawTranslucentSurfaces();
 }
 
-void COvModel::draw(int motion, int frame, float x, float y, float z, float rotZ, float rotX, float rotY,
-                    float scale, bool opaque, bool translucentPass)
+void COvModel::draw(int motion, int frame, float x, float y, float z, float rotZ, float rotX, float rotY, float scale,
+                    bool opaque, bool translucentPass)
 {
     beginPlacement(x, y, z, rotZ, rotX, rotY);
     finishPlacement(motion, frame, scale, opaque, translucentPass);

@@ -34,9 +34,9 @@ public:
     void draw(int motion, int frame, float x, float y, float z, float rotZ, float rotX, float rotY, float scale,
               bool opaque, bool translucent);
     // As draw, with a second placement (a turret on its carrier) before the scale.
-    void drawMounted(int motion, int frame, float x, float y, float z, float rotZ, float rotX, float rotY,
-                     float mountX, float mountY, float mountZ, float mountRotZ, float mountRotX, float scale,
-                     bool opaque, bool translucent);
+    void drawMounted(int motion, int frame, float x, float y, float z, float rotZ, float rotX, float rotY, float mountX,
+                     float mountY, float mountZ, float mountRotZ, float mountRotX, float scale, bool opaque,
+                     bool translucent);
     // Binds the extra textures to units 3, 4, ... and points the program's samplers at them.
     void bindExtraTextures(unsigned program) const;
 

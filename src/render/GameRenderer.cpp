@@ -9,8 +9,7 @@
 
 GameRenderer::GameRenderer(RenderHost &host_, std::uint32_t seed)
     : host(host_), random(seed), shaders(host_), glow(host_), modelTable(host_, shaders)
-{
-}
+{}
 
 GameRenderer::~GameRenderer()
 {

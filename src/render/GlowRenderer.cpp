@@ -59,10 +59,8 @@ void useGapProgram(unsigned program, float gap, float alpha)
 
 } // namespace
 
-
 GlowRenderer::GlowRenderer(RenderHost &host_) : host(host_)
-{
-}
+{}
 
 GlowRenderer::~GlowRenderer() = default;
 
@@ -106,8 +104,7 @@ void GlowRenderer::compose(float gap, unsigned gapProgram, float farPlane)
     if (!dynamicTextureBound && sceneTarget)
         QOpenGLFramebufferObject::blitFramebuffer(buffers[0].get(), sceneTarget.get());
 
-    const double aspect =
-        host.windowHeight() > 0 ? double(host.windowWidth()) / double(host.windowHeight()) : 1.0;
+    const double aspect = host.windowHeight() > 0 ? double(host.windowWidth()) / double(host.windowHeight()) : 1.0;
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_VIEWPORT_BIT | GL_CURRENT_BIT);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();

@@ -11,8 +11,7 @@
 #include <QFile>
 
 ModelTable::ModelTable(RenderHost &host_, const ShaderLibrary &shaders_) : host(host_), shaders(shaders_)
-{
-}
+{}
 
 ModelTable::~ModelTable() = default;
 
@@ -62,7 +61,8 @@ bool ModelTable::readModelList(bool namesOnly, bool shaderSwitch)
         models[size_t(k)] = std::move(model);
     }
     if (dropped > 0)
-        host.logMessage(QStringLiteral("<font color=red>模型列表超过%1项，忽略了%2项</font>").arg(kModelSlots).arg(dropped));
+        host.logMessage(
+            QStringLiteral("<font color=red>模型列表超过%1项，忽略了%2项</font>").arg(kModelSlots).arg(dropped));
     return true;
 }
 

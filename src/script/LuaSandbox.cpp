@@ -35,7 +35,8 @@ QString topString(lua_State *L)
 
 } // namespace
 
-LuaSandbox::LuaSandbox() : L(lua_newstate(allocate, this)) {}
+LuaSandbox::LuaSandbox() : L(lua_newstate(allocate, this))
+{}
 
 LuaSandbox::~LuaSandbox()
 {

@@ -4,7 +4,8 @@
 
 #include <QFile>
 
-ScriptHost::ScriptHost(LogSink &log_, GameWorld *world_) : world(world_), log(log_) {}
+ScriptHost::ScriptHost(LogSink &log_, GameWorld *world_) : world(world_), log(log_)
+{}
 
 ScriptHost::~ScriptHost() = default;
 

@@ -13,8 +13,14 @@ using Palette = std::array<Rgba, 8>;
 
 inline Palette defaultPalette()
 {
-    return {{{0.5f, 0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f, 0.8f}, {0.5f, 0.5f, 0.5f, 0.2f}, {0.8f, 0.8f, 0.8f, 0.7f},
-             {0.8f, 0.8f, 0.8f, 0.9f}, {0.8f, 0.8f, 0.8f, 1.0f}, {1, 1, 1, 1}, {1, 1, 1, 0.5f}}};
+    return {{{0.5f, 0.5f, 0.5f, 0.5f},
+             {0.5f, 0.5f, 0.5f, 0.8f},
+             {0.5f, 0.5f, 0.5f, 0.2f},
+             {0.8f, 0.8f, 0.8f, 0.7f},
+             {0.8f, 0.8f, 0.8f, 0.9f},
+             {0.8f, 0.8f, 0.8f, 1.0f},
+             {1, 1, 1, 1},
+             {1, 1, 1, 0.5f}}};
 }
 
 inline Palette darkPalette()
@@ -27,27 +33,39 @@ inline Palette darkPalette()
 }
 
 // The presets of the interface tables change a few entries of whatever palette they get.
-enum class PalettePreset { Blue, BlueFlat, Orange, OrangeFlat, Invisible };
+enum class PalettePreset {
+    Blue,
+    BlueFlat,
+    Orange,
+    OrangeFlat,
+    Invisible
+};
 
 inline void applyPreset(Palette &p, PalettePreset preset)
 {
     const Rgba clear{0, 0, 0, 0};
     switch (preset) {
     case PalettePreset::Blue:
-        p[0] = {0.2f, 0.2f, 1, 0.5f}; p[1] = {0.3f, 0.3f, 1, 0.8f};
-        p[3] = {0.2f, 0.2f, 1, 0.7f}; p[4] = {0.5f, 0.5f, 1, 0.9f};
+        p[0] = {0.2f, 0.2f, 1, 0.5f};
+        p[1] = {0.3f, 0.3f, 1, 0.8f};
+        p[3] = {0.2f, 0.2f, 1, 0.7f};
+        p[4] = {0.5f, 0.5f, 1, 0.9f};
         break;
     case PalettePreset::BlueFlat:
         p[0] = p[3] = p[4] = p[5] = clear;
-        p[1] = {0.3f, 0.3f, 1, 0.5f}; p[2] = {0.2f, 0.2f, 1, 0.5f};
+        p[1] = {0.3f, 0.3f, 1, 0.5f};
+        p[2] = {0.2f, 0.2f, 1, 0.5f};
         break;
     case PalettePreset::Orange:
-        p[0] = {1, 0.5f, 0, 0.5f}; p[1] = {1, 0.5f, 0, 0.8f};
-        p[3] = {1, 0.5f, 0, 0.7f}; p[4] = {1, 0.5f, 0, 0.9f};
+        p[0] = {1, 0.5f, 0, 0.5f};
+        p[1] = {1, 0.5f, 0, 0.8f};
+        p[3] = {1, 0.5f, 0, 0.7f};
+        p[4] = {1, 0.5f, 0, 0.9f};
         break;
     case PalettePreset::OrangeFlat:
         p[0] = p[3] = p[4] = p[5] = clear;
-        p[1] = {1, 0.5f, 0, 0.8f}; p[2] = {1, 0.5f, 0, 0.5f};
+        p[1] = {1, 0.5f, 0, 0.8f};
+        p[2] = {1, 0.5f, 0, 0.5f};
         break;
     case PalettePreset::Invisible:
         for (int i = 0; i <= 5; ++i)

@@ -61,8 +61,8 @@ Widget *Panel::addCheckBox(const QString &n, float x_, float y_, float z_, float
     return w;
 }
 
-Widget *Panel::addRadioButton(const QString &n, float x_, float y_, float z_, float w_, float h_,
-                              const QString &text, bool checked, int group)
+Widget *Panel::addRadioButton(const QString &n, float x_, float y_, float z_, float w_, float h_, const QString &text,
+                              bool checked, int group)
 {
     Widget *w = addWidget(RadioButton, n, x_, y_, z_, w_, h_);
     if (w) {

@@ -2,8 +2,8 @@
 
 #include "common/LogSink.h"
 #include "common/TextValues.h"
-#include "world/GameWindow.h"
 #include "ui/InterfaceManager.h"
+#include "world/GameWindow.h"
 
 #include <QByteArray>
 #include <QDomDocument>
@@ -21,11 +21,11 @@ struct Setting {
 
 // File order, which is also the order of reading, applying and writing.
 const Setting kSettings[] = {
-    {"fullscreen", false, "1"},   {"geffectlevel", true, "40.0"}, {"edgescroll", false, "0"},
+    {"fullscreen", false, "1"},    {"geffectlevel", true, "40.0"},   {"edgescroll", false, "0"},
     {"densitymark", true, "25.0"}, {"mousesensitive", true, "10.0"}, {"mist", false, "1"},
-    {"shader", false, "1"},       {"descent", false, "1"},        {"innerturret", false, "1"},
-    {"lookdown", false, "0"},     {"sightrange", true, "0.0"},     {"bloom", false, "1"},
-    {"antialias", false, "1"},    {"modelframe", false, "0"},      {"unitframe", false, "0"},
+    {"shader", false, "1"},        {"descent", false, "1"},          {"innerturret", false, "1"},
+    {"lookdown", false, "0"},      {"sightrange", true, "0.0"},      {"bloom", false, "1"},
+    {"antialias", false, "1"},     {"modelframe", false, "0"},       {"unitframe", false, "0"},
 };
 
 } // namespace

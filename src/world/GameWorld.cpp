@@ -4,11 +4,11 @@
 #include "world/Configuration.h"
 #include "world/map/GameMap.h"
 
-GameWorld::GameWorld(LogSink &log, const QString &mod, GameWindow &window_, InterfaceManager &ui_,
-                     SoundEngine &sound_, AttributeRepository &repository_, KeyboardManager &keyboard_,
-                     MouseManager &mouse_, std::uint32_t seed)
-    : battle(seed), modDirectory(mod), window(window_), ui(ui_), sound(sound_), repository(repository_), keyboard(keyboard_),
-      mouse(mouse_), engineLog(log)
+GameWorld::GameWorld(LogSink &log, const QString &mod, GameWindow &window_, InterfaceManager &ui_, SoundEngine &sound_,
+                     AttributeRepository &repository_, KeyboardManager &keyboard_, MouseManager &mouse_,
+                     std::uint32_t seed)
+    : battle(seed), modDirectory(mod), window(window_), ui(ui_), sound(sound_), repository(repository_),
+      keyboard(keyboard_), mouse(mouse_), engineLog(log)
 {
     logMessage(QStringLiteral("<font color=lime>初始化管理器</font>"));
     map = std::make_unique<GameMap>(engineLog, modDirectory, battle.random);
@@ -46,5 +46,4 @@ bool GameWorld::saveConfiguration()
 }
 
 void GameWorld::tick(int, bool)
-{
-}
+{}

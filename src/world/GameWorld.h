@@ -24,7 +24,12 @@ class Widget;
 // the narrow interfaces it is given.
 class GameWorld {
 public:
-    enum State { Uninitialised = 0, Menus = 1, Running = 2, Paused = 3 };
+    enum State {
+        Uninitialised = 0,
+        Menus = 1,
+        Running = 2,
+        Paused = 3
+    };
 
     // `seed` starts the battle's generator (the game passes the time of day).
     GameWorld(LogSink &engineLog, const QString &modDirectory, GameWindow &window, InterfaceManager &ui,

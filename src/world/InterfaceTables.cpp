@@ -1,7 +1,7 @@
 #include "world/GameWorld.h"
 
-#include "world/GameWindow.h"
 #include "ui/InterfaceManager.h"
+#include "world/GameWindow.h"
 
 // The interface tables, in creation order.
 void GameWorld::buildInterface()
@@ -14,12 +14,13 @@ void GameWorld::buildInterface()
     p->visible = false;
     applyPreset(p->addButton(QStringLiteral("exit"), 0.1f, 3.6f, 0, 1.2f, 0.3f, QStringLiteral("<<返回"))->palette,
                 PalettePreset::Orange);
-    applyPreset(p->addCheckBox(QStringLiteral("fullscreen"), 0.1f, 0.3f, 0, 1, 0.2f, QStringLiteral("全屏显示"), true)
-                    ->palette,
-                PalettePreset::Orange);
+    applyPreset(
+        p->addCheckBox(QStringLiteral("fullscreen"), 0.1f, 0.3f, 0, 1, 0.2f, QStringLiteral("全屏显示"), true)->palette,
+        PalettePreset::Orange);
     p->addLabel(QStringLiteral("label0"), 0.1f, 0.6f, 0, 1, 0.2f, QStringLiteral("效果等级:"));
     p->addSlider(QStringLiteral("geffectlevel"), 1.0f, 0.6f, 0, 2, 0.2f, 40, 40);
-    p->addCheckBox(QStringLiteral("edgescroll"), 0.1f, 0.9f, 0, 3, 0.2f, QStringLiteral("鼠标在屏幕边缘时旋转视角"), false);
+    p->addCheckBox(QStringLiteral("edgescroll"), 0.1f, 0.9f, 0, 3, 0.2f, QStringLiteral("鼠标在屏幕边缘时旋转视角"),
+                   false);
     p->addLabel(QStringLiteral("label1"), 0.1f, 1.2f, 0, 1, 0.2f, QStringLiteral("小行星密度:"));
     p->addSlider(QStringLiteral("densitymark"), 1.0f, 1.2f, 0, 2, 0.2f, 50, 25);
     p->addCheckBox(QStringLiteral("mapedit"), 0.1f, 1.5f, 0, 2, 0.2f, QStringLiteral("地图编辑面板"), false);

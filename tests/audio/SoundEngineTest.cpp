@@ -47,8 +47,8 @@ protected:
             const char *name;
             double frequency;
             int milliseconds;
-        } tones[] = {{"aeffect/0.wav", 440, 300},  {"aeffect/3.wav", 660, 300}, {"aeffect/4.wav", 1000, 60},
-                     {"aeffect/255.wav", 550, 300}, {"bgm/a.wav", 440, 1000},   {"bgm/b.wav", 880, 1000},
+        } tones[] = {{"aeffect/0.wav", 440, 300},   {"aeffect/3.wav", 660, 300}, {"aeffect/4.wav", 1000, 60},
+                     {"aeffect/255.wav", 550, 300}, {"bgm/a.wav", 440, 1000},    {"bgm/b.wav", 880, 1000},
                      {"bgm/sub/c.wav", 330, 1000},  {"secret.wav", 440, 1000}};
         for (const auto &tone : tones)
             ASSERT_TRUE(writeToneWav(modPath(QString::fromLatin1(tone.name)), tone.frequency, tone.milliseconds));
@@ -281,7 +281,7 @@ TEST_F(SoundEngineTest, FinishedSourceIsNotTakenAgainInTheFrameThatReleasedIt)
     open();
     ASSERT_EQ(engine->playEffect(4, false, 0, 1, 0, 0, 0, 0, 1), 1);
     QThread::msleep(300);
-    EXPECT_TRUE(engine->moveEffect(1, 0, 1, 0, 0, 0, 0));  // finished, but not yet reclaimed
+    EXPECT_TRUE(engine->moveEffect(1, 0, 1, 0, 0, 0, 0)); // finished, but not yet reclaimed
     engine->maintain();
     EXPECT_FALSE(engine->sources[1].busy);
     EXPECT_TRUE(engine->sources[1].released);

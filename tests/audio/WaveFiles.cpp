@@ -42,8 +42,7 @@ bool writeToneWav(const QString &path, double frequency, int milliseconds, int r
     out << quint32(36 + frames * 2);
     putTag(out, "WAVE");
     putTag(out, "fmt ");
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2)
-        << quint16(16);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
     putTag(out, "data");
     out << quint32(frames * 2);
     for (quint32 i = 0; i < frames; ++i)

@@ -16,7 +16,7 @@ bool writeToneWav(const QString &path, double frequency, int milliseconds, int r
 
 struct HeardOutput {
     int rate = 0;
-    std::vector<float> left, right;  // samples in −1 … 1
+    std::vector<float> left, right; // samples in −1 … 1
     bool valid() const { return rate > 0 && !left.empty(); }
     std::size_t at(int milliseconds) const;
 };
@@ -26,6 +26,5 @@ struct HeardOutput {
 HeardOutput readHeardOutput(const QString &path);
 
 // Amplitude of one frequency in samples [begin, end) (Goertzel), and the peak sample.
-double toneLevel(const std::vector<float> &samples, std::size_t begin, std::size_t end, double frequency,
-                 int rate);
+double toneLevel(const std::vector<float> &samples, std::size_t begin, std::size_t end, double frequency, int rate);
 double peakLevel(const std::vector<float> &samples, std::size_t begin, std::size_t end);

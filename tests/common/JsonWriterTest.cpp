@@ -50,7 +50,10 @@ TEST(JsonWriter, FloatsReadBackExactly)
         ASSERT_EQ(std::strtof(json.text().c_str(), nullptr), f) << json.text();
     }
     const std::pair<double, const char *> fixed[] = {
-        {0.1, "0.1"}, {-2.5, "-2.5"}, {1e300, "1e+300"}, {std::numeric_limits<double>::quiet_NaN(), "null"},
+        {0.1, "0.1"},
+        {-2.5, "-2.5"},
+        {1e300, "1e+300"},
+        {std::numeric_limits<double>::quiet_NaN(), "null"},
         {-std::numeric_limits<double>::infinity(), "null"},
     };
     for (const auto &[v, text] : fixed) {

@@ -28,7 +28,8 @@ std::vector<ListedModel> modelList()
     if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
         return list;
     for (QDomElement e = document.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-        list.push_back({e.attribute(QStringLiteral("modelname")), parseInt(e.attribute(QStringLiteral("externtexture"), QStringLiteral("-1")))});
+        list.push_back({e.attribute(QStringLiteral("modelname")),
+                        parseInt(e.attribute(QStringLiteral("externtexture"), QStringLiteral("-1")))});
     return list;
 }
 
@@ -36,7 +37,8 @@ bool pictureExists(const std::vector<ListedModel> &list, size_t slot, int textur
 {
     // A model sees its own pictures first, then those of the model it shares with.
     for (int hops = 0; hops < 8 && slot < list.size(); ++hops) {
-        if (QFileInfo::exists(builtMod() + QStringLiteral("/model/%1-texture/%2.png").arg(list[slot].name).arg(texture)))
+        if (QFileInfo::exists(builtMod()
+                              + QStringLiteral("/model/%1-texture/%2.png").arg(list[slot].name).arg(texture)))
             return true;
         if (list[slot].externtexture < 0 || size_t(list[slot].externtexture) >= slot)
             return false;
@@ -59,8 +61,8 @@ TEST(DefaultMod, EveryListedModelLoadsInTheGameWithItsPicturesAndEffects)
         CMyModel model;
         ModelMarkerTable markers;
         QString error;
-        ASSERT_TRUE(loadGameModel(builtMod() + QStringLiteral("/model/") + list[slot].name + QStringLiteral(".mdr"), model,
-                                  markers, &error))
+        ASSERT_TRUE(loadGameModel(builtMod() + QStringLiteral("/model/") + list[slot].name + QStringLiteral(".mdr"),
+                                  model, markers, &error))
             << error.toStdString();
         EXPECT_GT(model.surfaceCount(), 12);
         EXPECT_GE(model.motionCount(), 1);
@@ -94,7 +96,8 @@ TEST(DefaultMod, VehiclesShowEngineFlamesWhenMovingForward)
         SCOPED_TRACE(unit.name.toStdString());
         CMyModel model;
         ModelMarkerTable markers;
-        ASSERT_TRUE(loadGameModel(builtMod() + QStringLiteral("/model/") + list[size_t(unit.model)].name + QStringLiteral(".mdr"),
+        ASSERT_TRUE(loadGameModel(builtMod() + QStringLiteral("/model/") + list[size_t(unit.model)].name
+                                      + QStringLiteral(".mdr"),
                                   model, markers));
         ASSERT_LT(size_t(unit.motionforward), markers.size());
         int engines = 0;

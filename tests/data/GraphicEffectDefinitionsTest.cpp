@@ -53,7 +53,7 @@ TEST(GraphicEffectDefinitions, ReplacementChainFollowsLevelsAndIsCut)
         int requested;
         unsigned level;
         int shown;
-    } cases[] = {{0, 2, 1},  {0, 3, 0},  {1, 2, 1},  {2, 2, -1}, {3, 2, -1}, {3, 5, 3}, {4, 4, -1},
+    } cases[] = {{0, 2, 1},  {0, 3, 0},  {1, 2, 1},  {2, 2, -1}, {3, 2, -1},  {3, 5, 3}, {4, 4, -1},
                  {5, 8, -1}, {6, 2, -1}, {7, 2, -1}, {8, 0, 8},  {-1, 9, -1}, {9, 9, -1}};
     for (const auto &c : cases)
         EXPECT_EQ(repo.shownGraphicEffect(c.requested, c.level), c.shown)

@@ -57,7 +57,7 @@ TEST(OvtoolDefs, PrintsEveryTableWithStoredValues)
     const QJsonObject shell = all["bullets"][0].toObject();
     EXPECT_EQ(shell["icon"].toString(), "shell.png");
     EXPECT_EQ(shell["jittera"].toDouble(), 2.0);
-    EXPECT_TRUE(run.out.contains("\"jittera\": 2,")); // an integer, not 2.0
+    EXPECT_TRUE(run.out.contains("\"jittera\": 2,"));             // an integer, not 2.0
     EXPECT_EQ(all["bullets"][1]["accerlation"].toDouble(), 0.01); // the float's shortest form
 
     EXPECT_EQ(all["skills"][0]["fname"].toString(), "repair");

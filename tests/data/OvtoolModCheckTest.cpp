@@ -53,10 +53,14 @@ const PlantedFault kFaults[] = {
     {"model file that does not load", [](const TempMod &m) { m.write("model/depot.mdr", "garbage"); },
      "model.xml:3: error: model 1: model/depot.mdr does not load in the game"},
     {"race builds a unit that does not exist",
-     [](const TempMod &m) { m.write("race.xml", "<races>\n<race capsule=\"2\">\n<building id=\"9\"/>\n</race>\n</races>"); },
+     [](const TempMod &m) {
+         m.write("race.xml", "<races>\n<race capsule=\"2\">\n<building id=\"9\"/>\n</race>\n</races>");
+     },
      "race.xml:3: error: race 0 \"name\" building is 9, but unit.xml has 3 definitions (0-2)"},
     {"slot mounts a plug that does not exist",
-     [](const TempMod &m) { m.write("unit.xml", "<units>\n<unit model=\"0\">\n<slot/>\n<slot initplug=\"4\"/>\n</unit>\n</units>"); },
+     [](const TempMod &m) {
+         m.write("unit.xml", "<units>\n<unit model=\"0\">\n<slot/>\n<slot initplug=\"4\"/>\n</unit>\n</units>");
+     },
      "unit.xml:4: error: unit 0 \"name\" slot 1 initplug is 4, but plug.xml has 2 definitions (0-1)"},
     {"effect replaced by one that does not exist",
      [](const TempMod &m) { m.write("geffect.xml", "<g>\n<e/>\n<e replace=\"5\"/>\n</g>"); },
@@ -87,8 +91,9 @@ TEST(OvtoolModCheck, FindsEachPlantedFault)
         const ProgramRun run = runOvtool({"mod", "check", mod.path()});
         EXPECT_EQ(run.status, 1) << fault.name;
         const QByteArray expected = mod.path().toUtf8() + '/' + fault.expected;
-        EXPECT_TRUE(run.out.contains(expected)) << fault.name << "\nexpected: " << expected.toStdString()
-                                                << "\nreport:\n" << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains(expected))
+            << fault.name << "\nexpected: " << expected.toStdString() << "\nreport:\n"
+            << run.out.toStdString();
     }
 }
 
@@ -96,7 +101,8 @@ TEST(OvtoolModCheck, WarningsAloneDoNotFail)
 {
     TempMod mod;
     makeCleanMod(mod);
-    mod.write("geffect.xml", "<g>\n<e texture=\"0\" level=\"3\" replace=\"1\"/>\n<e texture=\"1\" level=\"3\" replace=\"0\"/>\n</g>");
+    mod.write("geffect.xml",
+              "<g>\n<e texture=\"0\" level=\"3\" replace=\"1\"/>\n<e texture=\"1\" level=\"3\" replace=\"0\"/>\n</g>");
     const ProgramRun run = runOvtool({"mod", "check", mod.path()});
     EXPECT_EQ(run.status, 0) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("geffect.xml:2: warning: graphic effect 0 replace chain loops (0 -> 1 -> 0)"))
@@ -133,7 +139,8 @@ TEST(OvtoolModCheck, SurvivesAnEmptyOrHostileMod)
     mod.write("skill.lua", "\x1bLua binary");
     const ProgramRun run = runOvtool({"mod", "check", mod.path()});
     EXPECT_EQ(run.status, 1) << run.err.toStdString();
-    EXPECT_TRUE(run.out.contains("model.xml:1: error: model 0 modelname \"../../etc/passwd\" leaves the model directory"))
+    EXPECT_TRUE(
+        run.out.contains("model.xml:1: error: model 0 modelname \"../../etc/passwd\" leaves the model directory"))
         << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("skill.lua:0: error: Lua syntax: precompiled Lua chunks are not accepted"));
     EXPECT_TRUE(run.out.contains("bullet.xml:0: error: missing"));

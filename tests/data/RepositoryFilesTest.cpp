@@ -51,8 +51,8 @@ TEST(RepositoryFiles, ConstructionAnnouncesItselfAndReportsAMissingRaceFile)
     TempMod mod;
     RecordingLog log;
     AttributeRepository repo(log, mod.path());
-    EXPECT_EQ(log.lines, (QStringList{"<font color=lime>初始化属性仓库</font>",
-                                      "<font color=red>无法打开种族属性文件</font>"}));
+    EXPECT_EQ(log.lines,
+              (QStringList{"<font color=lime>初始化属性仓库</font>", "<font color=red>无法打开种族属性文件</font>"}));
     EXPECT_EQ(repo.raceCount(), 0);
     EXPECT_EQ(repo.race(0), nullptr);
 }
@@ -89,7 +89,7 @@ TEST(RepositoryFiles, DefinitionsBeyondCapacityAreDroppedWithOneLine)
     const struct {
         const char *file;
         int capacity;
-    } sizes[] = {{"unit.xml", 64}, {"plug.xml", 64}, {"pilot.xml", 32}, {"race.xml", 8},
+    } sizes[] = {{"unit.xml", 64},     {"plug.xml", 64},    {"pilot.xml", 32}, {"race.xml", 8},
                  {"geffect.xml", 512}, {"bullet.xml", 128}, {"skill.xml", 256}};
     for (size_t i = 0; i < std::size(kTables); ++i) {
         ASSERT_STREQ(kTables[i].file, sizes[i].file);
@@ -148,16 +148,22 @@ TEST(RepositoryFiles, EmptyElementsReadAsNewRecords)
     TableLines lines{"x.xml", nullptr, "x"};
     DefinitionFile file(log, lines);
     const IconLookup noIcon = [](const QString &) { return 0u; };
-    expectEmptyElementReadsAsNewRecord(unitAttributes(), [&](const QDomElement &e) { return readUnitDefinition(e, 0, file); });
+    expectEmptyElementReadsAsNewRecord(unitAttributes(),
+                                       [&](const QDomElement &e) { return readUnitDefinition(e, 0, file); });
     QDomDocument children;
     children.setContent(QByteArray("<a><slot/><muzzle/></a>"));
     expectSameFields(slotAttributes(), *readUnitDefinition(children.documentElement(), 0, file)->slotEntries[0]);
     expectSameFields(muzzleAttributes(), *readPlugDefinition(children.documentElement(), 0, file)->muzzles[0]);
-    expectEmptyElementReadsAsNewRecord(plugAttributes(), [&](const QDomElement &e) { return readPlugDefinition(e, 0, file); });
-    expectEmptyElementReadsAsNewRecord(bulletAttributes(), [&](const QDomElement &e) { return readBulletDefinition(e, 0, noIcon); });
-    expectEmptyElementReadsAsNewRecord(pilotAttributes(), [&](const QDomElement &e) { return readPilotDefinition(e, 0); });
-    expectEmptyElementReadsAsNewRecord(raceAttributes(), [&](const QDomElement &e) { return readRaceDefinition(e, 0, file); });
-    expectEmptyElementReadsAsNewRecord(graphicEffectAttributes(), [&](const QDomElement &e) { return readGraphicEffectDefinition(e, 0); });
+    expectEmptyElementReadsAsNewRecord(plugAttributes(),
+                                       [&](const QDomElement &e) { return readPlugDefinition(e, 0, file); });
+    expectEmptyElementReadsAsNewRecord(bulletAttributes(),
+                                       [&](const QDomElement &e) { return readBulletDefinition(e, 0, noIcon); });
+    expectEmptyElementReadsAsNewRecord(pilotAttributes(),
+                                       [&](const QDomElement &e) { return readPilotDefinition(e, 0); });
+    expectEmptyElementReadsAsNewRecord(raceAttributes(),
+                                       [&](const QDomElement &e) { return readRaceDefinition(e, 0, file); });
+    expectEmptyElementReadsAsNewRecord(graphicEffectAttributes(),
+                                       [&](const QDomElement &e) { return readGraphicEffectDefinition(e, 0); });
     // A skill's function name depends on its number; its other fields are checked here.
     const std::unique_ptr<SkillDefinition> skill = readSkillDefinition(QDomDocument().createElement("a"), 0, noIcon);
     EXPECT_EQ(skill->fname, "0");

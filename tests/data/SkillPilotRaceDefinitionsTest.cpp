@@ -21,7 +21,7 @@ TEST(SkillDefinitions, FunctionNameDefaultsToTheSkillNumber)
     ASSERT_EQ(repo.skillCount(), 4);
     EXPECT_EQ(repo.skill(0)->fname, "heal");
     EXPECT_EQ(repo.skill(1)->fname, "1");
-    EXPECT_EQ(repo.skill(2)->fname, "");   // named, though empty
+    EXPECT_EQ(repo.skill(2)->fname, ""); // named, though empty
     const SkillDefinition &s = *repo.skill(3);
     EXPECT_EQ(s.fname, "3");
     EXPECT_EQ(s.name, "storm");
@@ -30,7 +30,7 @@ TEST(SkillDefinitions, FunctionNameDefaultsToTheSkillNumber)
     EXPECT_TRUE(s.friendjudge);
     EXPECT_TRUE(s.enemyjudge);
     EXPECT_FLOAT_EQ(s.globalreloadtime, 250.0f);
-    EXPECT_EQ(repo.skill(1)->icon, 0u);    // no icon named: the loader is not asked
+    EXPECT_EQ(repo.skill(1)->icon, 0u); // no icon named: the loader is not asked
 }
 
 TEST(PilotDefinitions, UnitAndSoldierListsSkipNegativeIds)

@@ -54,7 +54,7 @@ QByteArray emptyTerrain()
     s.setFloatingPointPrecision(QDataStream::SinglePrecision);
     s << qint32(4096) << qint32(2) << qint32(2) << 1.0f << qint32(1) << qint32(1) << 40.0f << qint32(1) << qint32(1)
       << 500.0f;
-    s << qint32(3);             // one run over the first three cells; the last is never stored
+    s << qint32(3);              // one run over the first three cells; the last is never stored
     s << qint32(0) << qint32(0); // asteroids, way-points
     return ovm;
 }

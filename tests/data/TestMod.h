@@ -12,4 +12,3 @@ void makeCleanMod(const TempMod &mod);
 
 // A small valid model file: one triangle.
 QByteArray triangleModelBytes();
-

@@ -50,15 +50,15 @@ TEST(UnitDefinitions, ConversionsFollowTheNumberRules)
     </units>)");
     ASSERT_EQ(f.repo.unitCount(), 2);
     const UnitDefinition &a = *f.repo.unit(0);
-    EXPECT_EQ(a.type, 0u);               // a decimal point makes an integer 0
+    EXPECT_EQ(a.type, 0u); // a decimal point makes an integer 0
     EXPECT_EQ(a.model, 12);
-    EXPECT_FLOAT_EQ(a.maxspeed, 0.0f);   // not a number
+    EXPECT_FLOAT_EQ(a.maxspeed, 0.0f); // not a number
     EXPECT_FLOAT_EQ(a.sshotangle, float(180.0 * 3.1416 / 180.0));
-    EXPECT_TRUE(a.fake);                 // a flag is any non-zero number
-    EXPECT_EQ(a.race, 0u);               // negative text is not an unsigned number
-    EXPECT_EQ(a.name, "");               // present but empty stays empty
+    EXPECT_TRUE(a.fake);   // a flag is any non-zero number
+    EXPECT_EQ(a.race, 0u); // negative text is not an unsigned number
+    EXPECT_EQ(a.name, ""); // present but empty stays empty
     const UnitDefinition &b = *f.repo.unit(1);
-    EXPECT_EQ(b.id, 1);                  // numbered by position, whatever the tag
+    EXPECT_EQ(b.id, 1); // numbered by position, whatever the tag
     EXPECT_EQ(b.type, 3u);
     EXPECT_FLOAT_EQ(b.durability, 5.5f);
     EXPECT_EQ(b.explodeaeffect, 7);
@@ -69,7 +69,7 @@ TEST(UnitDefinitions, SlotYawIsWrappedOnce)
     const struct {
         const char *a;
         float stored;
-    } cases[] = {{"270", -90.0f}, {"-200", 160.0f}, {"540", 180.0f}, {"600", 240.0f},
+    } cases[] = {{"270", -90.0f}, {"-200", 160.0f},  {"540", 180.0f},   {"600", 240.0f},
                  {"180", 180.0f}, {"-180", -180.0f}, {"-540", -180.0f}, {"45.5", 45.5f}};
     QByteArray xml = "<units><unit>";
     for (const auto &c : cases)

@@ -1,6 +1,6 @@
-#include "support/RecordingLog.h"
 #include "input/KeyboardManager.h"
 #include "input/MouseManager.h"
+#include "support/RecordingLog.h"
 
 #include <gtest/gtest.h>
 
@@ -46,12 +46,12 @@ TEST(Keyboard, ReleasedEntryAgesOutAfter200Milliseconds)
     k.press(1);
     k.press(2);
     k.update(10);
-    k.release(1);                 // 5010
-    for (int i = 0; i < 19; ++i)  // reaches 5200 and stops there
+    k.release(1);                // 5010
+    for (int i = 0; i < 19; ++i) // reaches 5200 and stops there
         k.update(10);
     EXPECT_EQ(k.count, 2);
     EXPECT_EQ(k.entries[0].timer, 5200);
-    k.update(10);                 // above 5199: removed
+    k.update(10); // above 5199: removed
     EXPECT_EQ(k.count, 1);
     EXPECT_EQ(k.entries[0].key, 2); // later entries move down
 }

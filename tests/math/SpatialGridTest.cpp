@@ -30,7 +30,9 @@ TEST(SpatialGrid, NearestWithinTheVisitedCells)
     const auto all = [](int) { return true; };
     EXPECT_EQ(f.grid.nearest(12, 5, 5, all, [&](int u) { return f.distanceTo(u, 12, 5); }), 1);
     // The unit at (55, 55) lies in no visited cell.
-    EXPECT_EQ(f.grid.nearest(12, 5, 5, [](int u) { return u == 2; }, [](int) { return 0.0f; }), -1);
+    EXPECT_EQ(f.grid.nearest(
+                  12, 5, 5, [](int u) { return u == 2; }, [](int) { return 0.0f; }),
+              -1);
 }
 
 TEST(SpatialGrid, TiesGoToTheFirstFound)
@@ -42,13 +44,17 @@ TEST(SpatialGrid, TiesGoToTheFirstFound)
         if (visitedFirst < 0)
             visitedFirst = u;
     });
-    EXPECT_EQ(f.grid.nearest(5, 5, 1, [](int) { return true; }, [](int) { return 1.0f; }), visitedFirst);
+    EXPECT_EQ(f.grid.nearest(
+                  5, 5, 1, [](int) { return true; }, [](int) { return 1.0f; }),
+              visitedFirst);
 }
 
 TEST(SpatialGrid, RangeLeftOfTheMapStillVisitsColumnZero)
 {
     Fixture f({{1, 1}});
-    EXPECT_EQ(f.grid.nearest(2, 2, 30, [](int) { return true; }, [](int) { return 1.0f; }), 0);
+    EXPECT_EQ(f.grid.nearest(
+                  2, 2, 30, [](int) { return true; }, [](int) { return 1.0f; }),
+              0);
 }
 
 TEST(SpatialGrid, OutsidePointsAreNotEnteredAndClearEmptiesEveryCell)

@@ -45,7 +45,9 @@ TEST(Vector, TriangleNormalFollowsWinding)
 
 TEST(Angles, WrapOnceAndShorterTurn)
 {
-    struct Case { float in, out; } cases[] = {{190, -170}, {-190, 170}, {600, 240}, {180, 180}, {-180, -180}, {0, 0}};
+    struct Case {
+        float in, out;
+    } cases[] = {{190, -170}, {-190, 170}, {600, 240}, {180, 180}, {-180, -180}, {0, 0}};
     for (const Case &c : cases)
         EXPECT_FLOAT_EQ(wrapAngle(c.in), c.out) << c.in;
     EXPECT_FLOAT_EQ(turnTarget(170, -170), 190);

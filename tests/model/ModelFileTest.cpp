@@ -222,7 +222,8 @@ TEST(ModelFile, GameRulesKeepSmoothingGroupsAndDeriveMarkers)
     EXPECT_TRUE(lowered[0][1].empty());
 
     // Shown, or below 200: no marker.
-    for (auto change : {+[](CMySurfaceKey &k) { k.visible = true; }, +[](CMySurfaceKey &k) { k.textureNumber = 199; }}) {
+    for (auto change :
+         {+[](CMySurfaceKey &k) { k.visible = true; }, +[](CMySurfaceKey &k) { k.textureNumber = 199; }}) {
         CMyModel copy;
         ASSERT_TRUE(readModel(bytes, copy, ModelReadMode::Game, true).ok);
         change(copy.motions[0]->frames[0]->surfaceKeys[2]);

@@ -3,8 +3,8 @@
 #include "model/ModelFile.h"
 
 #include <QByteArray>
-#include <QIODevice>
 #include <QDataStream>
+#include <QIODevice>
 #include <QString>
 
 // Small documents and hand-encoded files for the model tests. Files are encoded with Qt's
@@ -18,9 +18,21 @@ public:
         m_stream.setVersion(6);
         m_stream.setFloatingPointPrecision(QDataStream::SinglePrecision);
     }
-    FileBuilder &i(qint32 v) { m_stream << v; return *this; }
-    FileBuilder &f(float v) { m_stream << v; return *this; }
-    FileBuilder &s(const QString &v) { m_stream << v; return *this; }
+    FileBuilder &i(qint32 v)
+    {
+        m_stream << v;
+        return *this;
+    }
+    FileBuilder &f(float v)
+    {
+        m_stream << v;
+        return *this;
+    }
+    FileBuilder &s(const QString &v)
+    {
+        m_stream << v;
+        return *this;
+    }
     const QByteArray &bytes() const { return m_bytes; }
 
 private:

@@ -85,8 +85,7 @@ TEST_F(OvtoolModel, DumpsTheDocumentAsJson)
     EXPECT_EQ(motion.value("length").toInt(), 10);
     const QJsonObject f1 = at(motion, {"frames", "1"}).toObject();
     EXPECT_EQ(f1.value("position").toInt(), 4);
-    EXPECT_EQ(at(f1, {"vertexKeys", "0"}).toObject(),
-              (QJsonObject{{"vertex", 5}, {"x", 1}, {"y", 0}, {"z", 3}}));
+    EXPECT_EQ(at(f1, {"vertexKeys", "0"}).toObject(), (QJsonObject{{"vertex", 5}, {"x", 1}, {"y", 0}, {"z", 3}}));
     const QJsonObject sk = at(motion, {"frames", "0", "surfaceKeys", "2"}).toObject();
     EXPECT_EQ(sk.keys(), (QStringList{"material", "surface", "texture", "uv", "visible"}));
     EXPECT_EQ(sk.value("surface").toInt(), 2);

@@ -41,8 +41,9 @@ struct ScriptFixture {
 TEST(ScriptHost, RunsTheTopLevelChunkOnceAndCloses)
 {
     ScriptFixture f;
-    const QString path = f.script("#!/usr/bin/lua\ncount = (count or 0) + 1\nname = string.upper('ab') .. math.floor(2.5)\n"
-                                  "clock = type(os.time()) .. type(os.clock()) .. type(os.date('%Y'))\n");
+    const QString path =
+        f.script("#!/usr/bin/lua\ncount = (count or 0) + 1\nname = string.upper('ab') .. math.floor(2.5)\n"
+                 "clock = type(os.time()) .. type(os.clock()) .. type(os.date('%Y'))\n");
     f.host.failed = true;
     ASSERT_TRUE(f.host.load(path)) << f.host.lastError.toStdString();
     EXPECT_FALSE(f.host.failed);
@@ -81,7 +82,8 @@ TEST(ScriptHost, FailedLoadsLeaveNoState)
         ScriptFixture f;
         EXPECT_FALSE(f.host.load(f.script(c.text))) << c.what;
         EXPECT_FALSE(f.host.hasState()) << c.what;
-        EXPECT_TRUE(f.host.lastError.contains(QLatin1String(c.error))) << c.what << ": " << f.host.lastError.toStdString();
+        EXPECT_TRUE(f.host.lastError.contains(QLatin1String(c.error)))
+            << c.what << ": " << f.host.lastError.toStdString();
     }
     ScriptFixture f;
     EXPECT_FALSE(f.host.load(f.dir.filePath("missing.lua")));

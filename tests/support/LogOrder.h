@@ -12,6 +12,6 @@ inline ::testing::AssertionResult inOrder(const QStringList &lines, const QStrin
             ++at;
     if (at == expected.size())
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "missing or out of order: " << expected[at].toStdString()
-                                         << "\nlog:\n" << lines.join('\n').toStdString();
+    return ::testing::AssertionFailure() << "missing or out of order: " << expected[at].toStdString() << "\nlog:\n"
+                                         << lines.join('\n').toStdString();
 }

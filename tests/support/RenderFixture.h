@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/orvane/EngineLink.h"
 #include "app/orvane/COvGraphic.h"
+#include "app/orvane/EngineLink.h"
 #include "input/KeyboardManager.h"
 #include "input/MouseManager.h"
 
@@ -51,10 +51,10 @@ public:
 };
 
 // The guard of every GUI test.
-#define REQUIRE_DISPLAY()                                                                                           \
-    do {                                                                                                            \
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))                                                                 \
-            GTEST_SKIP() << "needs an X display";                                                                   \
+#define REQUIRE_DISPLAY()                                                                                              \
+    do {                                                                                                               \
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))                                                                    \
+            GTEST_SKIP() << "needs an X display";                                                                      \
     } while (0)
 
 // Models used by the tests.

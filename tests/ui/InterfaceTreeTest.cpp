@@ -1,7 +1,7 @@
-#include "support/RecordingLog.h"
-#include "ui/InterfaceManager.h"
 #include "input/KeyboardManager.h"
 #include "input/MouseManager.h"
+#include "support/RecordingLog.h"
+#include "ui/InterfaceManager.h"
 
 #include <gtest/gtest.h>
 

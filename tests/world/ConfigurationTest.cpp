@@ -1,9 +1,9 @@
 #include "world/Configuration.h"
-#include "world/GameWindow.h"
-#include "support/RecordingLog.h"
-#include "ui/InterfaceManager.h"
 #include "input/KeyboardManager.h"
 #include "input/MouseManager.h"
+#include "support/RecordingLog.h"
+#include "ui/InterfaceManager.h"
+#include "world/GameWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,8 +82,11 @@ QByteArray configWith(const QByteArray &attributes)
 
 TEST(Configuration, EffectLevelRounding)
 {
-    const struct { const char *text; float slider; int level; } cases[] = {
-        {"44.9", 40, 4}, {"45", 50, 5}, {"4", 0, 0}, {"40.0", 40, 4}, {"abc", 0, 0}};
+    const struct {
+        const char *text;
+        float slider;
+        int level;
+    } cases[] = {{"44.9", 40, 4}, {"45", 50, 5}, {"4", 0, 0}, {"40.0", 40, 4}, {"abc", 0, 0}};
     for (const auto &c : cases) {
         Fixture f;
         f.write(configWith(QByteArray("geffectlevel=\"") + c.text + "\""));

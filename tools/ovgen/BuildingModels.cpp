@@ -128,8 +128,9 @@ void derelict(MeshBuilder &b, const RaceLook &look)
         const CVec3 p0 = d.scaled(5.0f), p1 = d.scaled(rnd.range(9.0f, 13.0f));
         const CVec3 side = CVec3(0, 0, 1).cross(d).normalized().scaled(0.6f);
         const CVec3 up(0, 0, 0.6f);
-        CVec3 spar[8] = {p0.minus(side).minus(up), p1.minus(side).minus(up), p1.plus(side).minus(up), p0.plus(side).minus(up),
-                         p0.minus(side).plus(up), p1.minus(side).plus(up), p1.plus(side).plus(up), p0.plus(side).plus(up)};
+        CVec3 spar[8] = {p0.minus(side).minus(up), p1.minus(side).minus(up), p1.plus(side).minus(up),
+                         p0.plus(side).minus(up),  p0.minus(side).plus(up),  p1.minus(side).plus(up),
+                         p1.plus(side).plus(up),   p0.plus(side).plus(up)};
         b.style(k % 2 ? HullTexture::Dark : HullTexture::Accent, k % 2 ? look.dark : look.accent, 0.2f);
         b.hexahedron(spar);
     }

@@ -39,8 +39,10 @@ QImage starfield(int w, int h, uint32_t seed, QColor nebula)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const float n = std::max(0.0f, fractalNoise2(x / 128.0f, y / 128.0f, 64, 5, seed) + 0.15f);
-            image.setPixelColor(x, y, QColor(std::min(255, int(8 + nebula.red() * n)), std::min(255, int(6 + nebula.green() * n)),
-                                             std::min(255, int(18 + nebula.blue() * n))));
+            image.setPixelColor(x, y,
+                                QColor(std::min(255, int(8 + nebula.red() * n)),
+                                       std::min(255, int(6 + nebula.green() * n)),
+                                       std::min(255, int(18 + nebula.blue() * n))));
         }
     Random rnd(seed);
     QPainter p(&image);
@@ -90,7 +92,8 @@ QImage cursor(bool aim, QColor colour)
     p.drawEllipse(QPointF(32, 32), 18, 18);
     for (int k = 0; k < 4; ++k) {
         const double a = k * M_PI / 2;
-        p.drawLine(QPointF(32 + std::cos(a) * 10, 32 + std::sin(a) * 10), QPointF(32 + std::cos(a) * 28, 32 + std::sin(a) * 28));
+        p.drawLine(QPointF(32 + std::cos(a) * 10, 32 + std::sin(a) * 10),
+                   QPointF(32 + std::cos(a) * 28, 32 + std::sin(a) * 28));
     }
     p.setBrush(colour);
     p.drawEllipse(QPointF(32, 32), 2, 2);
@@ -135,31 +138,60 @@ void writeIcons(GenOutput &out)
         std::function<void(QPainter &)> glyph;
     };
     const Icon icons[] = {
-        {"tracer", QColor(255, 220, 90), [](QPainter &p) { for (int k = 0; k < 3; ++k) p.drawLine(14 + k * 14, 48, 22 + k * 14, 16); }},
-        {"laser", QColor(90, 220, 255), [](QPainter &p) { p.drawLine(12, 52, 52, 12); p.drawEllipse(QPointF(12, 52), 4, 4); }},
+        {"tracer", QColor(255, 220, 90),
+         [](QPainter &p) {
+             for (int k = 0; k < 3; ++k)
+                 p.drawLine(14 + k * 14, 48, 22 + k * 14, 16);
+         }},
+        {"laser", QColor(90, 220, 255),
+         [](QPainter &p) {
+             p.drawLine(12, 52, 52, 12);
+             p.drawEllipse(QPointF(12, 52), 4, 4);
+         }},
         {"shell", QColor(255, 160, 60), [](QPainter &p) { p.drawRoundedRect(QRectF(24, 14, 16, 36), 8, 8); }},
-        {"missile", QColor(240, 240, 240), [](QPainter &p) {
+        {"missile", QColor(240, 240, 240),
+         [](QPainter &p) {
              p.drawLine(32, 12, 32, 46);
              p.drawLine(24, 50, 32, 42);
              p.drawLine(40, 50, 32, 42);
          }},
         {"heavyshell", QColor(255, 100, 50), [](QPainter &p) { p.drawRoundedRect(QRectF(20, 10, 24, 44), 12, 12); }},
         {"plasma", QColor(110, 255, 140), [](QPainter &p) { p.drawEllipse(QPointF(32, 32), 14, 14); }},
-        {"flak", QColor(255, 255, 210), [](QPainter &p) { for (int k = 0; k < 6; ++k) p.drawEllipse(QPointF(20 + (k % 3) * 12, 24 + (k / 3) * 16), 3, 3); }},
+        {"flak", QColor(255, 255, 210),
+         [](QPainter &p) {
+             for (int k = 0; k < 6; ++k)
+                 p.drawEllipse(QPointF(20 + (k % 3) * 12, 24 + (k / 3) * 16), 3, 3);
+         }},
         {"torpedo", QColor(140, 160, 255), [](QPainter &p) { p.drawRoundedRect(QRectF(14, 26, 36, 12), 6, 6); }},
-        {"emp", QColor(120, 200, 255), [](QPainter &p) {
+        {"emp", QColor(120, 200, 255),
+         [](QPainter &p) {
              p.setBrush(Qt::NoBrush);
              p.drawEllipse(QPointF(32, 32), 20, 20);
              p.drawPolyline(QPolygonF({QPointF(36, 14), QPointF(26, 34), QPointF(38, 30), QPointF(28, 50)}));
          }},
-        {"repair", QColor(120, 255, 140), [](QPainter &p) { p.drawLine(32, 16, 32, 48); p.drawLine(16, 32, 48, 32); }},
-        {"drones", QColor(255, 220, 120), [](QPainter &p) { for (int k = 0; k < 3; ++k) p.drawEllipse(QPointF(18 + k * 14, 32 + (k % 2) * 8 - 4), 5, 5); }},
-        {"barrage", QColor(255, 140, 90), [](QPainter &p) { for (int k = 0; k < 3; ++k) p.drawLine(14 + k * 12, 50, 30 + k * 12, 14); }},
-        {"shockwave", QColor(255, 255, 255), [](QPainter &p) {
-             p.setBrush(Qt::NoBrush);
-             for (int r = 8; r <= 24; r += 8) p.drawEllipse(QPointF(32, 32), r, r);
+        {"repair", QColor(120, 255, 140),
+         [](QPainter &p) {
+             p.drawLine(32, 16, 32, 48);
+             p.drawLine(16, 32, 48, 32);
          }},
-        {"gravity", QColor(200, 130, 255), [](QPainter &p) {
+        {"drones", QColor(255, 220, 120),
+         [](QPainter &p) {
+             for (int k = 0; k < 3; ++k)
+                 p.drawEllipse(QPointF(18 + k * 14, 32 + (k % 2) * 8 - 4), 5, 5);
+         }},
+        {"barrage", QColor(255, 140, 90),
+         [](QPainter &p) {
+             for (int k = 0; k < 3; ++k)
+                 p.drawLine(14 + k * 12, 50, 30 + k * 12, 14);
+         }},
+        {"shockwave", QColor(255, 255, 255),
+         [](QPainter &p) {
+             p.setBrush(Qt::NoBrush);
+             for (int r = 8; r <= 24; r += 8)
+                 p.drawEllipse(QPointF(32, 32), r, r);
+         }},
+        {"gravity", QColor(200, 130, 255),
+         [](QPainter &p) {
              p.setBrush(Qt::NoBrush);
              p.drawArc(QRectF(12, 12, 40, 40), 0, 270 * 16);
              p.drawArc(QRectF(22, 22, 20, 20), 90 * 16, 270 * 16);
@@ -176,8 +208,8 @@ void writeInterfacePictures(GenOutput &out)
     out.png(QStringLiteral("interface/arrow.png"), cursor(false, QColor(140, 200, 255)));
     out.png(QStringLiteral("interface/aim.png"), cursor(true, QColor(120, 255, 140)));
     out.png(QStringLiteral("interface/aim2.png"), cursor(true, QColor(255, 90, 70)));
-    out.png(QStringLiteral("interface/copyright.png"),
-            captionPicture(1024, 768, 3, QStringLiteral("Orvane Systems"), QStringLiteral("奥文星系 · 点击任意处继续")));
+    out.png(QStringLiteral("interface/copyright.png"), captionPicture(1024, 768, 3, QStringLiteral("Orvane Systems"),
+                                                                      QStringLiteral("奥文星系 · 点击任意处继续")));
     out.png(QStringLiteral("interface/firstrun.png"),
             captionPicture(512, 400, 5, QStringLiteral("欢迎, 指挥官"), QStringLiteral("请回答一个小问题")));
 

@@ -9,7 +9,11 @@
 struct MapLayout {
     struct Field {
         float x, y, radius;
-        enum Kind { Asteroids, Mist, Resource } kind;
+        enum Kind {
+            Asteroids,
+            Mist,
+            Resource
+        } kind;
         float strength; // 0 ... 1
     };
     struct Point {

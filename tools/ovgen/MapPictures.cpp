@@ -32,8 +32,9 @@ QImage terrain(const MapLayout &m)
             }
             auto byte = [](float v) { return std::clamp(int(v * 255.0f), 0, 255); };
             // Asteroid fields stay below 255: only values 1-254 can make rocks.
-            image.setPixel(x, y, qRgb(byte(channel[MapLayout::Field::Mist]), byte(channel[MapLayout::Field::Resource]),
-                                      std::min(254, byte(channel[MapLayout::Field::Asteroids]))));
+            image.setPixel(x, y,
+                           qRgb(byte(channel[MapLayout::Field::Mist]), byte(channel[MapLayout::Field::Resource]),
+                                std::min(254, byte(channel[MapLayout::Field::Asteroids]))));
         }
     return image;
 }
@@ -45,8 +46,9 @@ QImage sky(uint32_t seed, QColor nebula)
     for (int y = 0; y < 512; ++y)
         for (int x = 0; x < 1024; ++x) {
             const float n = std::max(0.0f, fractalNoise2(x / 128.0f, y / 128.0f, 8, 5, seed) + 0.1f);
-            image.setPixel(x, y, qRgb(std::min(255, int(6 + nebula.red() * n)), std::min(255, int(6 + nebula.green() * n)),
-                                      std::min(255, int(16 + nebula.blue() * n))));
+            image.setPixel(x, y,
+                           qRgb(std::min(255, int(6 + nebula.red() * n)), std::min(255, int(6 + nebula.green() * n)),
+                                std::min(255, int(16 + nebula.blue() * n))));
         }
     Random rnd(seed);
     for (int i = 0; i < 1400; ++i) {
@@ -96,7 +98,8 @@ void writeMapPictures(GenOutput &out, const QString &terrainDirectory)
         out.png(folder + QStringLiteral("skytexture.png"), sky(m.seed + 10, nebulae[k % 3]));
         out.png(folder + QStringLiteral("halo0.png"), glow(128, QColor(255, 255, 240), QColor(255, 220, 150, 160)));
         out.png(folder + QStringLiteral("mist0.png"), mistCloud(m.seed + 20));
-        out.png(folder + QStringLiteral("minimap.png"), picture.scaled(256, 256, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        out.png(folder + QStringLiteral("minimap.png"),
+                picture.scaled(256, 256, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         QImage menu = sky(m.seed + 10, nebulae[k % 3]).copy(0, 128, 512, 256);
         QPainter(&menu).drawImage(QRect(128, 0, 256, 256), picture.scaled(256, 256));
         out.png(folder + QStringLiteral("menubg.png"), menu);
@@ -116,6 +119,7 @@ void addWayPoints(GenOutput &out)
         map.wayPoints.clear();
         for (const MapLayout::Point &p : m.wayPoints)
             map.wayPoints.push_back({p.x, p.y, p.radius, p.neighbours});
-        out.bytes(relative, terrainFileBytes(map.terrain, map.fine, map.coarse, map.cells, map.asteroids, map.wayPoints));
+        out.bytes(relative,
+                  terrainFileBytes(map.terrain, map.fine, map.coarse, map.cells, map.asteroids, map.wayPoints));
     }
 }

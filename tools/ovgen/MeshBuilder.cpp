@@ -1,8 +1,8 @@
 #include "ovgen/MeshBuilder.h"
 
 #include <cmath>
-#include <utility>
 #include <numbers>
+#include <utility>
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/CMyModel.h"
 #include "math/CVec3.h"
+#include "model/CMyModel.h"
 
 #include <functional>
 #include <vector>

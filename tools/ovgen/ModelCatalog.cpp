@@ -19,13 +19,15 @@ std::vector<ModelEntry> catalog()
     std::vector<ModelEntry> list;
     const char *rocks[] = {"asteroid_round", "asteroid_long", "asteroid_shard", "asteroid_cluster", "crystal"};
     for (int i = 0; i < 5; ++i)
-        list.push_back({QLatin1String(rocks[i]), [i](MeshBuilder &b) { buildAsteroid(b, i); }, i == 0 ? TextureSet::Rock : TextureSet::None});
-    const char *plugs[] = {"plug_twingun", "plug_laser", "plug_cannon", "plug_missilepod",
-                           "plug_heavycannon", "plug_plasma", "plug_flak", "plug_torpedo"};
+        list.push_back({QLatin1String(rocks[i]), [i](MeshBuilder &b) { buildAsteroid(b, i); },
+                        i == 0 ? TextureSet::Rock : TextureSet::None});
+    const char *plugs[] = {"plug_twingun",     "plug_laser",  "plug_cannon", "plug_missilepod",
+                           "plug_heavycannon", "plug_plasma", "plug_flak",   "plug_torpedo"};
     for (int i = 0; i < 8; ++i)
-        list.push_back({QLatin1String(plugs[i]), [i](MeshBuilder &b) { buildPlug(b, i); }, i == 0 ? TextureSet::Weapon : TextureSet::None});
-    const char *bullets[] = {"bullet_tracer", "bullet_laser", "bullet_shell", "bullet_missile",
-                             "bullet_heavyshell", "bullet_plasma", "bullet_flak", "bullet_torpedo"};
+        list.push_back({QLatin1String(plugs[i]), [i](MeshBuilder &b) { buildPlug(b, i); },
+                        i == 0 ? TextureSet::Weapon : TextureSet::None});
+    const char *bullets[] = {"bullet_tracer",     "bullet_laser",  "bullet_shell", "bullet_missile",
+                             "bullet_heavyshell", "bullet_plasma", "bullet_flak",  "bullet_torpedo"};
     for (int i = 0; i < 8; ++i)
         list.push_back({QLatin1String(bullets[i]), [i](MeshBuilder &b) { buildBullet(b, i); }, TextureSet::None});
     const char *races[] = {"", "union", "jade", "crimson"};
@@ -41,8 +43,10 @@ std::vector<ModelEntry> catalog()
             list.push_back({QStringLiteral("%1_%2").arg(races[r], vehicles[v]),
                             [r, v](MeshBuilder &b) { buildVehicle(b, r, VehicleRole(v)); }, TextureSet::None});
     }
-    list.push_back({QStringLiteral("neutral_derelict"), [](MeshBuilder &b) { buildBuilding(b, 0, Derelict); }, TextureSet::None});
-    list.push_back({QStringLiteral("neutral_sentry"), [](MeshBuilder &b) { buildBuilding(b, 0, Sentry); }, TextureSet::None});
+    list.push_back(
+        {QStringLiteral("neutral_derelict"), [](MeshBuilder &b) { buildBuilding(b, 0, Derelict); }, TextureSet::None});
+    list.push_back(
+        {QStringLiteral("neutral_sentry"), [](MeshBuilder &b) { buildBuilding(b, 0, Sentry); }, TextureSet::None});
     return list;
 }
 

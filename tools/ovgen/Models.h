@@ -46,9 +46,23 @@ struct RaceLook {
 RaceLook addRaceMaterials(MeshBuilder &b, int race);
 
 // Vehicle roles, in the order of each race's unit list.
-enum VehicleRole { Fighter, Gunship, Frigate, Cruiser, Drone, Capsule };
+enum VehicleRole {
+    Fighter,
+    Gunship,
+    Frigate,
+    Cruiser,
+    Drone,
+    Capsule
+};
 // Building kinds: the build types 1-4, then the two neutral structures.
-enum BuildingKind { Base = 1, Shipyard = 2, Refinery = 3, Tower = 4, Derelict = 5, Sentry = 6 };
+enum BuildingKind {
+    Base = 1,
+    Shipyard = 2,
+    Refinery = 3,
+    Tower = 4,
+    Derelict = 5,
+    Sentry = 6
+};
 
 void buildAsteroid(MeshBuilder &b, int shape);
 void buildVehicle(MeshBuilder &b, int race, VehicleRole role);
@@ -58,7 +72,14 @@ void buildBullet(MeshBuilder &b, int kind);
 
 // Picture sets written into a model's "-texture" folder; other models share them through
 // `externtexture` in model.xml.
-enum class TextureSet { None, Rock, Weapon, Race1, Race2, Race3 };
+enum class TextureSet {
+    None,
+    Rock,
+    Weapon,
+    Race1,
+    Race2,
+    Race3
+};
 void writeTextureSet(GenOutput &out, const QString &folder, TextureSet set);
 
 void writeModels(GenOutput &out);

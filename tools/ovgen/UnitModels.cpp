@@ -46,8 +46,12 @@ void mirrored(MeshBuilder &b, const std::function<void()> &part)
 void unionCraft(MeshBuilder &b, const RaceLook &look, VehicleRole role, float s, CraftMarkers &m)
 {
     b.style(HullTexture::Plates, look.hull);
-    b.loftY({0, 0, 0}, {{-2.4f * s, 0.45f * s, 0.35f * s}, {-1.0f * s, 0.6f * s, 0.45f * s},
-                        {1.2f * s, 0.45f * s, 0.35f * s}, {2.6f * s, 0.12f * s, 0.1f * s}, {3.0f * s, 0, 0}},
+    b.loftY({0, 0, 0},
+            {{-2.4f * s, 0.45f * s, 0.35f * s},
+             {-1.0f * s, 0.6f * s, 0.45f * s},
+             {1.2f * s, 0.45f * s, 0.35f * s},
+             {2.6f * s, 0.12f * s, 0.1f * s},
+             {3.0f * s, 0, 0}},
             4, kQuarterPi);
     if (role != Drone) {
         b.style(HullTexture::Windows, look.window);
@@ -133,9 +137,10 @@ void jadeCraft(MeshBuilder &b, const RaceLook &look, VehicleRole role, float s, 
 void crimsonCraft(MeshBuilder &b, const RaceLook &look, VehicleRole role, float s, CraftMarkers &m)
 {
     b.style(HullTexture::Plates, look.hull);
-    b.loftY({0, 0, 0}, {{-2.2f * s, 0.5f * s, 0.5f * s}, {0, 0.6f * s, 0.6f * s}, {2.0f * s, 0.25f * s, 0.25f * s},
-                        {3.7f * s, 0, 0}},
-            3, kHalfPi);
+    b.loftY(
+        {0, 0, 0},
+        {{-2.2f * s, 0.5f * s, 0.5f * s}, {0, 0.6f * s, 0.6f * s}, {2.0f * s, 0.25f * s, 0.25f * s}, {3.7f * s, 0, 0}},
+        3, kHalfPi);
     b.style(HullTexture::Windows, look.window);
     b.taperedBox({0, 0.6f * s, 0.45f * s}, {0.15f * s, 0.5f * s, 0.1f * s}, 0.5f, 0.5f);
     mirrored(b, [&] {
@@ -191,10 +196,26 @@ RaceLook addRaceMaterials(MeshBuilder &b, int race)
         int engine;
     };
     const Colours colours[] = {
-        {{0.6f, 0.6f, 0.58f, 1}, {0.9f, 0.75f, 0.2f, 1}, {0.25f, 0.25f, 0.25f, 1}, {1.0f, 0.9f, 0.6f, 1}, MarkerEffect::Thruster},
-        {{0.62f, 0.7f, 0.9f, 1}, {0.92f, 0.94f, 1.0f, 1}, {0.2f, 0.24f, 0.34f, 1}, {0.35f, 0.75f, 1.0f, 1}, MarkerEffect::EngineUnion},
-        {{0.32f, 0.78f, 0.55f, 1}, {0.95f, 0.82f, 0.35f, 1}, {0.12f, 0.3f, 0.22f, 1}, {0.45f, 1.0f, 0.6f, 1}, MarkerEffect::EngineJade},
-        {{0.74f, 0.2f, 0.13f, 1}, {1.0f, 0.58f, 0.12f, 1}, {0.16f, 0.1f, 0.1f, 1}, {1.0f, 0.5f, 0.15f, 1}, MarkerEffect::EngineCrimson},
+        {{0.6f, 0.6f, 0.58f, 1},
+         {0.9f, 0.75f, 0.2f, 1},
+         {0.25f, 0.25f, 0.25f, 1},
+         {1.0f, 0.9f, 0.6f, 1},
+         MarkerEffect::Thruster},
+        {{0.62f, 0.7f, 0.9f, 1},
+         {0.92f, 0.94f, 1.0f, 1},
+         {0.2f, 0.24f, 0.34f, 1},
+         {0.35f, 0.75f, 1.0f, 1},
+         MarkerEffect::EngineUnion},
+        {{0.32f, 0.78f, 0.55f, 1},
+         {0.95f, 0.82f, 0.35f, 1},
+         {0.12f, 0.3f, 0.22f, 1},
+         {0.45f, 1.0f, 0.6f, 1},
+         MarkerEffect::EngineJade},
+        {{0.74f, 0.2f, 0.13f, 1},
+         {1.0f, 0.58f, 0.12f, 1},
+         {0.16f, 0.1f, 0.1f, 1},
+         {1.0f, 0.5f, 0.15f, 1},
+         MarkerEffect::EngineCrimson},
     };
     const Colours &c = colours[race];
     RaceLook look;
@@ -203,7 +224,8 @@ RaceLook addRaceMaterials(MeshBuilder &b, int race)
     look.dark = b.addMaterial("dark", c.dark, {0, 0, 0, 1}, 60.0f);
     const CMyRgba glow = c.glow;
     look.glow = b.addMaterial("glow", glow, {glow.red * 0.8f, glow.green * 0.8f, glow.blue * 0.8f, 1});
-    look.window = b.addMaterial("window", {0.3f, 0.35f, 0.4f, 1}, {glow.red * 0.5f, glow.green * 0.5f, glow.blue * 0.5f, 1}, 90.0f);
+    look.window = b.addMaterial("window", {0.3f, 0.35f, 0.4f, 1},
+                                {glow.red * 0.5f, glow.green * 0.5f, glow.blue * 0.5f, 1}, 90.0f);
     look.engineEffect = c.engine;
     return look;
 }

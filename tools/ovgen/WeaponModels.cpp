@@ -23,7 +23,8 @@ void barrel(MeshBuilder &b, const WeaponLook &w, CVec3 from, float length, float
     b.style(WeaponTexture::Metal, w.metal, 1.0f);
     b.loftY(from, {{0, radius, radius}, {length, radius * 0.8f, radius * 0.8f}}, 6);
     b.style(WeaponTexture::Stripes, w.dark, 1.0f);
-    b.loftY(from.plus({0, length, 0}), {{0, radius * 1.2f, radius * 1.2f}, {length * 0.08f, radius * 1.2f, radius * 1.2f}}, 6);
+    b.loftY(from.plus({0, length, 0}),
+            {{0, radius * 1.2f, radius * 1.2f}, {length * 0.08f, radius * 1.2f, radius * 1.2f}}, 6);
 }
 
 void turretBase(MeshBuilder &b, const WeaponLook &w, float size)
@@ -47,7 +48,7 @@ std::vector<std::pair<int, int>> flashes(const std::vector<int> &muzzles)
 void buildPlug(MeshBuilder &b, int kind)
 {
     const CMyRgba glows[] = {{1, 0.85f, 0.3f, 1}, {0.3f, 0.9f, 1, 1}, {1, 0.6f, 0.2f, 1}, {1, 1, 1, 1},
-                             {1, 0.4f, 0.2f, 1},  {0.4f, 1, 0.5f, 1}, {1, 1, 0.8f, 1}, {0.6f, 0.7f, 1, 1}};
+                             {1, 0.4f, 0.2f, 1},  {0.4f, 1, 0.5f, 1}, {1, 1, 0.8f, 1},    {0.6f, 0.7f, 1, 1}};
     const WeaponLook w = weaponMaterials(b, glows[kind]);
     std::vector<int> muzzles;
     auto muzzle = [&](CVec3 p) { muzzles.push_back(b.marker(p, {0, 1, 0}, 0.08f)); };
@@ -119,8 +120,8 @@ void buildPlug(MeshBuilder &b, int kind)
 
 void buildBullet(MeshBuilder &b, int kind)
 {
-    const CMyRgba glows[] = {{1, 0.9f, 0.35f, 1}, {0.3f, 0.9f, 1, 1}, {1, 0.6f, 0.2f, 1}, {1, 0.95f, 0.9f, 1},
-                             {1, 0.35f, 0.15f, 1}, {0.4f, 1, 0.5f, 1}, {1, 1, 0.85f, 1}, {0.5f, 0.6f, 1, 1}};
+    const CMyRgba glows[] = {{1, 0.9f, 0.35f, 1},  {0.3f, 0.9f, 1, 1}, {1, 0.6f, 0.2f, 1}, {1, 0.95f, 0.9f, 1},
+                             {1, 0.35f, 0.15f, 1}, {0.4f, 1, 0.5f, 1}, {1, 1, 0.85f, 1},   {0.5f, 0.6f, 1, 1}};
     const WeaponLook w = weaponMaterials(b, glows[kind]);
     std::vector<std::pair<int, int>> effects;
     b.style(WeaponTexture::Glow, w.glow, 1.0f);

@@ -24,8 +24,8 @@ QString greetingHtml()
 {
     const QString welcome = colouredWord(QStringLiteral("Welcome"),
                                          {"#ffffff", "#d3d3d3", "#a1a1a1", "#6a6a6a", "#969696", "#d3d3d3", "#ffffff"});
-    const QString orvane = colouredWord(QStringLiteral("Orvane"),
-                                        {"#ff0000", "#ff5500", "#ffaa00", "#ffff00", "#ffaa00", "#ff5500"});
+    const QString orvane =
+        colouredWord(QStringLiteral("Orvane"), {"#ff0000", "#ff5500", "#ffaa00", "#ffff00", "#ffaa00", "#ff5500"});
     const QString systems = colouredWord(QStringLiteral("Systems"),
                                          {"#5500ff", "#5555ff", "#55aaff", "#55ffff", "#55aaff", "#5555ff", "#5500ff"});
     const QString credit = colouredWord(QStringLiteral("Orvane Systems team"),

@@ -179,9 +179,9 @@ void COvGraphic::takeSnapshot()
     const QImage frame = grabFramebuffer().convertToFormat(QImage::Format_RGB32);
     const QString dir = modPath(QStringLiteral("snapshot"));
     QDir().mkpath(dir);
-    const QString path =
-        dir + QStringLiteral("/") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss"))
-        + QStringLiteral(".png");
+    const QString path = dir + QStringLiteral("/")
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss"))
+                         + QStringLiteral(".png");
     QSaveFile file(path);
     const bool saved = file.open(QIODevice::WriteOnly) && frame.save(&file, "PNG") && file.commit();
     if (saved)

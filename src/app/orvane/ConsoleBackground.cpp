@@ -2,8 +2,8 @@
 // white and coloured log text stays readable on it.
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <QLinearGradient>
+#include <QPainter>
 
 int main(int argc, char **argv)
 {

@@ -1,21 +1,21 @@
 #include "app/orvane/GameEngine.h"
 
+#include "app/orvane/COvConsole.h"
+#include "app/orvane/COvGraphic.h"
+#include "app/orvane/FrameSteps.h"
 #include "audio/SoundEngine.h"
 #include "common/LogText.h"
 #include "data/AttributeRepository.h"
-#include "app/orvane/COvConsole.h"
-#include "app/orvane/FrameSteps.h"
-#include "app/orvane/COvGraphic.h"
-#include "ui/InterfaceManager.h"
 #include "input/KeyboardManager.h"
 #include "input/MouseManager.h"
+#include "ui/InterfaceManager.h"
 #include "world/GameWorld.h"
 #include "world/map/GameMap.h"
 
 #include <QApplication>
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 
 GameEngine::GameEngine(QApplication *app, COvConsole *console_, const QString &mod)

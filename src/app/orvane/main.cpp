@@ -1,7 +1,7 @@
 #include "app/orvane/COvConsole.h"
+#include "app/orvane/COvGraphic.h"
 #include "app/orvane/GameEngine.h"
 #include "app/orvane/SignalQuit.h"
-#include "app/orvane/COvGraphic.h"
 
 #include <QApplication>
 #include <QStringList>

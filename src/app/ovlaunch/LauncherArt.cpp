@@ -110,8 +110,7 @@ QPixmap paintLauncherPicture(const QSize &size)
         title.setPixelSize(std::max(6, int(title.pixelSize() * room / wide)));
     painter.setFont(title);
     painter.setPen(QColor(170, 215, 255));
-    painter.drawText(QRectF(0, area.height() * 0.06, area.width(), area.height() * 0.2), Qt::AlignCenter,
-                     name);
+    painter.drawText(QRectF(0, area.height() * 0.06, area.width(), area.height() * 0.2), Qt::AlignCenter, name);
     return pixmap;
 }
 

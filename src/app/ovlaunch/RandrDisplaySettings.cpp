@@ -39,11 +39,15 @@ private:
     int (*previous)(Display *, XErrorEvent *);
 };
 
-template<typename T, void (*Free)(T *)>
+template <typename T, void (*Free)(T *)>
 struct XFreeing {
     T *p;
     explicit XFreeing(T *p_) : p(p_) {}
-    ~XFreeing() { if (p) Free(p); }
+    ~XFreeing()
+    {
+        if (p)
+            Free(p);
+    }
     XFreeing(const XFreeing &) = delete;
     XFreeing &operator=(const XFreeing &) = delete;
     T *operator->() const { return p; }
@@ -110,8 +114,8 @@ RandrDisplaySettings::RandrDisplaySettings(const QByteArray &displayName)
     if (!display)
         return;
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    hasRandr = XRRQueryExtension(display, &eventBase, &errorBase)
-        && XRRQueryVersion(display, &major, &minor) && (major > 1 || (major == 1 && minor >= 3));
+    hasRandr = XRRQueryExtension(display, &eventBase, &errorBase) && XRRQueryVersion(display, &major, &minor)
+               && (major > 1 || (major == 1 && minor >= 3));
     if (!hasRandr)
         return;
     Window root = DefaultRootWindow(display);
@@ -221,7 +225,8 @@ bool RandrDisplaySettings::applyMode(int width, int height)
     // the connection's own figures still hold the proportion it started with.
     const int screen = DefaultScreen(display);
     const double mmPerPixel = DisplayWidthMM(display, screen) > 0 && DisplayWidth(display, screen) > 0
-        ? double(DisplayWidthMM(display, screen)) / DisplayWidth(display, screen) : 25.4 / 96.0;
+                                  ? double(DisplayWidthMM(display, screen)) / DisplayWidth(display, screen)
+                                  : 25.4 / 96.0;
     auto setScreenSize = [&](int w, int h) {
         XRRSetScreenSize(display, root, w, h, int(std::lround(w * mmPerPixel)), int(std::lround(h * mmPerPixel)));
     };

@@ -80,19 +80,19 @@ SceneRenderer::~SceneRenderer()
 }
 
 bool SceneRenderer::queueModel(int model, int motion, int frame, float x, float y, float z, float rotZ, float rotX,
-                            float rotY, float scale)
+                               float rotY, float scale)
 {
     return queueItem(model, false, motion, frame, x, y, z, {rotZ, rotX, rotY, scale});
 }
 
 bool SceneRenderer::queueMountedModel(int model, int motion, int frame, float x, float y, float z,
-                                   const std::array<float, 12> &parameters)
+                                      const std::array<float, 12> &parameters)
 {
     return queueItem(model, true, motion, frame, x, y, z, parameters);
 }
 
 bool SceneRenderer::queueItem(int model, bool mounted, int motion, int frame, float x, float y, float z,
-                           const std::array<float, 12> &parameters)
+                              const std::array<float, 12> &parameters)
 {
     if (model < 0)
         return false;
@@ -424,8 +424,8 @@ void SceneRenderer::drawAsteroids(const GameMap &map, const SceneFlags &flags)
     for (int c = c0; c <= c1; ++c) {
         for (int r = r0; r <= r1; ++r) {
             int guard = int(map.asteroids.size());
-            for (int i = grid.head[size_t(c) * grid.header.rows + r]; i >= 0 && i < int(map.asteroids.size()) && guard-- > 0;
-                 i = map.asteroids[i].next) {
+            for (int i = grid.head[size_t(c) * grid.header.rows + r];
+                 i >= 0 && i < int(map.asteroids.size()) && guard-- > 0; i = map.asteroids[i].next) {
                 const Asteroid &a = map.asteroids[i];
                 if (asteroidDensity < a.density || a.durability <= 0.0f)
                     continue;
@@ -591,7 +591,8 @@ void SceneRenderer::drawMarkers(const GameMap *map)
             glBegin(GL_LINE_LOOP);
             for (int k = 0; k < 32; ++k) {
                 const double t = 2.0 * kGamePi * k / 32;
-                const CVec3 q = p.plus(right.scaled(m.size * float(std::cos(t)))).plus(screenUp.scaled(m.size * float(std::sin(t))));
+                const CVec3 q = p.plus(right.scaled(m.size * float(std::cos(t))))
+                                    .plus(screenUp.scaled(m.size * float(std::sin(t))));
                 glVertex3f(q.x, q.y, q.z);
             }
             glEnd();

@@ -21,8 +21,8 @@ SkyColour sampleSky(const QImage &sky, const CVec3 &eye, const CVec3 &point)
     // The picture's own edges bound the lookup: a direction at the very edge of the
     // constants' rounding must not read outside it.
     const int column = std::clamp(int(std::trunc(sky.width() * yaw / 3.1416 * 0.5)), 0, sky.width() - 1);
-    const int row = std::clamp(int(std::trunc(sky.height() / 2.0 + sky.height() * pitch / 3.1416)), 0,
-                               sky.height() - 1);
+    const int row =
+        std::clamp(int(std::trunc(sky.height() / 2.0 + sky.height() * pitch / 3.1416)), 0, sky.height() - 1);
     const QRgb pixel = sky.pixel(column, row);
     colour.r = qRed(pixel) / 255.0f;
     colour.g = qGreen(pixel) / 255.0f;

@@ -15,10 +15,10 @@ struct FT_FaceRec_;
 struct GlyphBitmap {
     int width = 0;
     int height = 0;
-    int left = 0;     // bearing from the pen to the bitmap's left edge
-    int top = 0;      // bearing from the baseline up to the bitmap's top row
-    int advance = 0;  // horizontal advance in pixels
-    int pitch = 0;    // bytes from one row to the next
+    int left = 0;    // bearing from the pen to the bitmap's left edge
+    int top = 0;     // bearing from the baseline up to the bitmap's top row
+    int advance = 0; // horizontal advance in pixels
+    int pitch = 0;   // bytes from one row to the next
     bool monochrome = false;
     const unsigned char *rows = nullptr;
 

@@ -15,22 +15,22 @@ namespace {
 
 // Index 13 (violet) has no code: "d" toggles strike-through.
 constexpr std::array<std::array<float, 4>, InterfaceFont::kColours> kColourTable = {{
-    {1, 1, 1, 1},      // 0 white, every text's starting colour
-    {1, 1, 1, 0.5f},   // 1 half-transparent white
+    {1, 1, 1, 1},    // 0 white, every text's starting colour
+    {1, 1, 1, 0.5f}, // 1 half-transparent white
     {0.5f, 0.5f, 0.5f, 1},
     {0, 0, 0, 1},
-    {1, 0, 0, 1},      // 4 red
+    {1, 0, 0, 1}, // 4 red
     {1, 0.5f, 0, 1},
-    {1, 1, 0, 1},      // 6 yellow
+    {1, 1, 0, 1}, // 6 yellow
     {0.5f, 1, 0, 1},
     {0, 1, 0, 1},
     {0, 1, 0.5f, 1},
-    {0, 1, 1, 1},      // a
-    {0, 0.5f, 1, 1},   // b
-    {0, 0, 1, 1},      // c
+    {0, 1, 1, 1},    // a
+    {0, 0.5f, 1, 1}, // b
+    {0, 0, 1, 1},    // c
     {0.5f, 0, 1, 1},
-    {1, 0, 1, 1},      // e
-    {1, 0, 0.5f, 1},   // f
+    {1, 0, 1, 1},    // e
+    {1, 0, 0.5f, 1}, // f
 }};
 
 // Line width in OpenGL's unit per unit of line height.
@@ -66,8 +66,8 @@ void drawLine(float x0, float y, float x1)
 InterfaceFont::InterfaceFont(LogSink &log, const QByteArray &fontPath, int pixelSize)
     : fontPath(fontPath), pixelSize(pixelSize), colours(kColourTable)
 {
-    log.logMessage(QStringLiteral("<font color=white>初始化字体：") + QString::fromUtf8(fontPath) +
-                   QStringLiteral("</font>"));
+    log.logMessage(QStringLiteral("<font color=white>初始化字体：") + QString::fromUtf8(fontPath)
+                   + QStringLiteral("</font>"));
     face = std::make_unique<FontFace>(fontPath, pixelSize);
 }
 
@@ -133,8 +133,8 @@ void InterfaceFont::draw(const QByteArray &text, float left, float top, float ma
 {
     if (glyphLists == 0)
         createGlObjects();
-    glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT | GL_ENABLE_BIT | GL_TRANSFORM_BIT | GL_COLOR_BUFFER_BIT |
-                 GL_TEXTURE_BIT);
+    glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT | GL_ENABLE_BIT | GL_TRANSFORM_BIT | GL_COLOR_BUFFER_BIT
+                 | GL_TEXTURE_BIT);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glMatrixMode(GL_MODELVIEW);
     glEnable(GL_TEXTURE_2D);
@@ -161,17 +161,10 @@ void InterfaceFont::draw(const QByteArray &text, float left, float top, float ma
             x = 0;
             baseline -= lineHeight;
             continue;
-        case TextToken::Kind::Underline:
-            underline = !underline;
-            continue;
-        case TextToken::Kind::StrikeThrough:
-            strikeThrough = !strikeThrough;
-            continue;
-        case TextToken::Kind::Colour:
-            colour = token.colour;
-            continue;
-        case TextToken::Kind::Glyph:
-            break;
+        case TextToken::Kind::Underline: underline = !underline; continue;
+        case TextToken::Kind::StrikeThrough: strikeThrough = !strikeThrough; continue;
+        case TextToken::Kind::Colour: colour = token.colour; continue;
+        case TextToken::Kind::Glyph: break;
         }
         const float advance = glyphAdvance(token.character, lineHeight);
         if (wrapsBefore(x, advance, maxWidth)) {

@@ -55,20 +55,12 @@ bool MarkupScanner::next(TextToken &token)
     position += units;
     switch (code) {
     case u'n':
-    case u'N':
-        token = {TextToken::Kind::LineBreak, 0, 0};
-        break;
+    case u'N': token = {TextToken::Kind::LineBreak, 0, 0}; break;
     case u'u':
-    case u'U':
-        token = {TextToken::Kind::Underline, 0, 0};
-        break;
+    case u'U': token = {TextToken::Kind::Underline, 0, 0}; break;
     case u'd':
-    case u'D':
-        token = {TextToken::Kind::StrikeThrough, 0, 0};
-        break;
-    default:
-        token = {TextToken::Kind::Colour, 0, markupColour(code)};
-        break;
+    case u'D': token = {TextToken::Kind::StrikeThrough, 0, 0}; break;
+    default: token = {TextToken::Kind::Colour, 0, markupColour(code)}; break;
     }
     return true;
 }

@@ -10,7 +10,13 @@
 // counts as one character everywhere, code positions included, and reads as U+FFFD: one
 // replacement glyph rather than two broken halves.
 struct TextToken {
-    enum class Kind { Glyph, LineBreak, Underline, StrikeThrough, Colour };
+    enum class Kind {
+        Glyph,
+        LineBreak,
+        Underline,
+        StrikeThrough,
+        Colour
+    };
     Kind kind = Kind::Glyph;
     char16_t character = 0; // Glyph
     int colour = 0;         // Colour: index into the font's 16-colour table

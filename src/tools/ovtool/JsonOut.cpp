@@ -55,7 +55,12 @@ void writeFrame(JsonWriter &json, const CMyFrame &f)
     json.beginObject().member("position", f.position);
     json.key("vertexKeys").beginArray();
     for (const CMyVertexKey &k : f.vertexKeys)
-        json.beginObject().member("vertex", k.vertexNumber).member("x", k.x).member("y", k.y).member("z", k.z).endObject();
+        json.beginObject()
+            .member("vertex", k.vertexNumber)
+            .member("x", k.x)
+            .member("y", k.y)
+            .member("z", k.z)
+            .endObject();
     json.endArray();
     json.key("surfaceKeys").beginArray();
     for (const CMySurfaceKey &k : f.surfaceKeys) {

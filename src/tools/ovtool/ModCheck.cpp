@@ -27,7 +27,8 @@ QString definitionName(const char *kind, int id, const QString &name)
     return text;
 }
 
-ModCheck::ModCheck(const QString &modDirectory) : dir(modDirectory), repository(*this, modDirectory) {}
+ModCheck::ModCheck(const QString &modDirectory) : dir(modDirectory), repository(*this, modDirectory)
+{}
 
 ModCheckReport ModCheck::run()
 {
@@ -57,8 +58,8 @@ bool ModCheck::exists(const QString &relative) const
     return QFileInfo(dir + u'/' + relative).isFile();
 }
 
-void ModCheck::checkNumber(const QString &file, int line, const QString &what, int value, int count,
-                           const char *table, bool noneAllowed)
+void ModCheck::checkNumber(const QString &file, int line, const QString &what, int value, int count, const char *table,
+                           bool noneAllowed)
 {
     if (value == -1 && noneAllowed)
         return;
@@ -70,7 +71,8 @@ void ModCheck::checkNumber(const QString &file, int line, const QString &what, i
         return;
     const QString has = count == 0 ? QStringLiteral("no definitions")
                                    : QStringLiteral("%1 definitions (0-%2)").arg(count).arg(count - 1);
-    report.error(file, line, QStringLiteral("%1 is %2, but %3 has %4").arg(what).arg(value).arg(QLatin1String(table), has));
+    report.error(file, line,
+                 QStringLiteral("%1 is %2, but %3 has %4").arg(what).arg(value).arg(QLatin1String(table), has));
 }
 
 void ModCheck::checkModel(const QString &file, int line, const QString &what, int model, bool noneAllowed)
@@ -78,8 +80,9 @@ void ModCheck::checkModel(const QString &file, int line, const QString &what, in
     if ((model == -1 && noneAllowed) || modelCount < 0)
         return;
     if (model < 0 || model >= modelCount)
-        report.error(file, line, QStringLiteral("%1 is model %2, but model.xml lists %3 models")
-                                     .arg(what).arg(model).arg(modelCount));
+        report.error(
+            file, line,
+            QStringLiteral("%1 is model %2, but model.xml lists %3 models").arg(what).arg(model).arg(modelCount));
 }
 
 void ModCheck::checkEffect(const QString &file, int line, const QString &what, int effect)
@@ -105,9 +108,10 @@ void ModCheck::checkIcon(const QString &file, int line, const QString &what, con
     if (icon.isEmpty())
         return;
     if (!isSafeRelativeName(icon))
-        report.error(file, line, QStringLiteral("%1 \"%2\" leaves the interface directory; the game will not load it")
-                                     .arg(what, icon));
+        report.error(
+            file, line,
+            QStringLiteral("%1 \"%2\" leaves the interface directory; the game will not load it").arg(what, icon));
     else if (!exists(QStringLiteral("interface/") + icon))
-        report.warning(file, line, QStringLiteral("%1 picture interface/%2 does not exist; no icon is shown")
-                                       .arg(what, icon));
+        report.warning(file, line,
+                       QStringLiteral("%1 picture interface/%2 does not exist; no icon is shown").arg(what, icon));
 }

@@ -13,10 +13,10 @@
 
 // Where the elements of one definition file stand, so findings can point at a line.
 struct DefinitionLines {
-    std::vector<int> definitions;                            // line of definition n
-    std::vector<QHash<QString, std::vector<int>>> children;  // per definition: tag -> lines
+    std::vector<int> definitions;                           // line of definition n
+    std::vector<QHash<QString, std::vector<int>>> children; // per definition: tag -> lines
     int of(int n) const;
-    int child(int n, const QString &tag, int index) const;   // falls back to the definition
+    int child(int n, const QString &tag, int index) const; // falls back to the definition
 };
 
 // Checks a whole mod the way a modder needs before shipping it. Never trusts the mod:
@@ -66,11 +66,11 @@ private:
     QString dir;
     ModCheckReport report;
     AttributeRepository repository;
-    QSet<QString> parsedFiles;               // XML files that parse at all
-    QSet<QString> readableTables;            // definition files the game can read
-    QHash<QString, DefinitionLines> lines;   // per definition file
-    int modelCount = -1;                     // -1: the model list cannot be read
-    std::vector<int> modelMotions;           // per model slot; -1 when its file did not load
+    QSet<QString> parsedFiles;             // XML files that parse at all
+    QSet<QString> readableTables;          // definition files the game can read
+    QHash<QString, DefinitionLines> lines; // per definition file
+    int modelCount = -1;                   // -1: the model list cannot be read
+    std::vector<int> modelMotions;         // per model slot; -1 when its file did not load
 };
 
 // "unit 3 \"Falcon\"": how findings name a definition.

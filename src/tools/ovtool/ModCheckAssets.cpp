@@ -61,7 +61,8 @@ void ModCheck::checkModelList()
     for (QDomElement e = document.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         const int slot = modelCount;
         if (slot == kModelSlots) {
-            report.warning(list, e.lineNumber(), QStringLiteral("models beyond the first %1 are ignored").arg(kModelSlots));
+            report.warning(list, e.lineNumber(),
+                           QStringLiteral("models beyond the first %1 are ignored").arg(kModelSlots));
             break;
         }
         ++modelCount;
@@ -71,8 +72,9 @@ void ModCheck::checkModelList()
         const QString name = e.attribute(QStringLiteral("modelname"), QStringLiteral("modelname"));
         const int extern_ = parseInt(e.attribute(QStringLiteral("externtexture"), QStringLiteral("-1")));
         if (extern_ >= slot)
-            report.warning(list, line, QStringLiteral("%1 externtexture %2 is loaded after it; it shares no textures")
-                                           .arg(who).arg(extern_));
+            report.warning(
+                list, line,
+                QStringLiteral("%1 externtexture %2 is loaded after it; it shares no textures").arg(who).arg(extern_));
         else if (extern_ < -1)
             report.error(list, line, QStringLiteral("%1 externtexture %2 is not a model slot").arg(who).arg(extern_));
         checkEffect(list, line, who + QStringLiteral(" explodegeffect"),
@@ -137,8 +139,8 @@ void ModCheck::checkInterfaceFonts()
 {
     for (const InterfaceFontFile &font : kInterfaceFonts) {
         const QString relative = QLatin1String(font.relative);
-        const QString blank = QStringLiteral("the game would draw every text in the %1 font blank")
-                                  .arg(QLatin1String(font.which));
+        const QString blank =
+            QStringLiteral("the game would draw every text in the %1 font blank").arg(QLatin1String(font.which));
         if (!exists(relative))
             report.error(relative, 0, QStringLiteral("missing: ") + blank);
         else if (!freeTypeOpens(dir + u'/' + relative))

@@ -34,15 +34,23 @@ void ModCheck::checkUnits()
 
         // Motions live in the unit's model file; only a model that loaded can be asked.
         const int motions = u.model >= 0 && size_t(u.model) < modelMotions.size() ? modelMotions[size_t(u.model)] : -1;
-        const std::pair<const char *, int> motionFields[] = {
-            {"motionforward", u.motionforward},         {"motionback", u.motionback},
-            {"motionleft", u.motionleft},               {"motionright", u.motionright},
-            {"motionforwardleft", u.motionforwardleft}, {"motionforwardright", u.motionforwardright},
-            {"motionbackleft", u.motionbackleft},       {"motionbackright", u.motionbackright}};
+        const std::pair<const char *, int> motionFields[] = {{"motionforward", u.motionforward},
+                                                             {"motionback", u.motionback},
+                                                             {"motionleft", u.motionleft},
+                                                             {"motionright", u.motionright},
+                                                             {"motionforwardleft", u.motionforwardleft},
+                                                             {"motionforwardright", u.motionforwardright},
+                                                             {"motionbackleft", u.motionbackleft},
+                                                             {"motionbackright", u.motionbackright}};
         for (const auto &[name, motion] : motionFields) {
             if (motions >= 0 && motion != -1 && (motion < 0 || motion >= motions))
-                report.error(kUnits, line, who + QStringLiteral("%1 is motion %2, but model %3 has %4 motions")
-                                                     .arg(QLatin1String(name)).arg(motion).arg(u.model).arg(motions));
+                report.error(kUnits, line,
+                             who
+                                 + QStringLiteral("%1 is motion %2, but model %3 has %4 motions")
+                                       .arg(QLatin1String(name))
+                                       .arg(motion)
+                                       .arg(u.model)
+                                       .arg(motions));
         }
 
         for (int s = 0; s < u.slotCount; ++s)
@@ -65,7 +73,8 @@ void ModCheck::checkPlugs()
         checkNumber(kPlugs, line, who + QStringLiteral("initbullet"), int(p.initbullet), repository.bulletCount(),
                     "bullet.xml", false);
         for (size_t i = 0; i < p.bullets.size(); ++i) {
-            checkNumber(kPlugs, line, who + QStringLiteral("bullet"), p.bullets[i], repository.bulletCount(), "bullet.xml");
+            checkNumber(kPlugs, line, who + QStringLiteral("bullet"), p.bullets[i], repository.bulletCount(),
+                        "bullet.xml");
             checkNumber(kPlugs, line, who + QStringLiteral("changeplug"), p.changeplugs[i], repository.plugCount(),
                         "plug.xml");
         }
@@ -151,9 +160,11 @@ void ModCheck::checkGraphicEffects()
         checkEffect(kEffects, line, who + QStringLiteral("endwith"), g.endwith);
         const QString texture = QStringLiteral("geffect/%1.png").arg(g.texture);
         if (g.texture > 255)
-            report.error(kEffects, line, who + QStringLiteral("texture %1: effect textures are numbered 0-255").arg(g.texture));
+            report.error(kEffects, line,
+                         who + QStringLiteral("texture %1: effect textures are numbered 0-255").arg(g.texture));
         else if (!exists(texture))
-            report.error(kEffects, line, who + QStringLiteral("texture %1: %2 does not exist").arg(g.texture).arg(texture));
+            report.error(kEffects, line,
+                         who + QStringLiteral("texture %1: %2 does not exist").arg(g.texture).arg(texture));
 
         // A replace chain that comes back to where it started never ends in an effect; the
         // game cuts it and shows nothing. Reported once, at the chain's lowest number.
@@ -164,8 +175,10 @@ void ModCheck::checkGraphicEffects()
             next = repository.graphicEffect(next)->replace;
         }
         if (next == n)
-            report.warning(kEffects, line, who + QStringLiteral("replace chain loops (%1 -> %2); below its levels nothing is shown")
-                                                      .arg(chain.join(QStringLiteral(" -> ")))
-                                                      .arg(n));
+            report.warning(kEffects, line,
+                           who
+                               + QStringLiteral("replace chain loops (%1 -> %2); below its levels nothing is shown")
+                                     .arg(chain.join(QStringLiteral(" -> ")))
+                                     .arg(n));
     }
 }

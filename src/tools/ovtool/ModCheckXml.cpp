@@ -20,9 +20,13 @@ struct DefinitionFileShape {
 };
 
 const DefinitionFileShape kDefinitionFiles[] = {
-    {"race.xml", "race", AttributeRepository::RaceCapacity,
+    {"race.xml",
+     "race",
+     AttributeRepository::RaceCapacity,
      {{"building", RaceDefinition::BuildingCapacity}, {"pilot", RaceDefinition::PilotCapacity}}},
-    {"unit.xml", "unit", AttributeRepository::UnitCapacity,
+    {"unit.xml",
+     "unit",
+     AttributeRepository::UnitCapacity,
      {{"slot", UnitDefinition::SlotCapacity}, {"skill", UnitDefinition::SkillCapacity}}},
     {"plug.xml", "plug", AttributeRepository::PlugCapacity, {{"muzzle", PlugDefinition::MuzzleCapacity}, {}}},
     {"pilot.xml", "pilot", AttributeRepository::PilotCapacity, {}},
@@ -97,7 +101,9 @@ void ModCheck::checkDefinitionFiles()
     for (const DefinitionFileShape &shape : kDefinitionFiles) {
         const QString name = QLatin1String(shape.file);
         if (!exists(name)) {
-            report.error(name, 0, QStringLiteral("missing: the game will have no %1 definitions").arg(QLatin1String(shape.kind)));
+            report.error(
+                name, 0,
+                QStringLiteral("missing: the game will have no %1 definitions").arg(QLatin1String(shape.kind)));
             continue;
         }
         QDomDocument document;
@@ -117,7 +123,8 @@ void ModCheck::checkDefinitionFiles()
                     ++extra;
                 report.warning(name, e.lineNumber(),
                                QStringLiteral("%1 definitions beyond the first %2 are ignored by the game")
-                                   .arg(extra).arg(shape.capacity));
+                                   .arg(extra)
+                                   .arg(shape.capacity));
                 break;
             }
             where.definitions.push_back(e.lineNumber());

@@ -55,8 +55,8 @@ void AsteroidGrid::append(std::vector<Asteroid> &list, int i)
     tail[size_t(cell)] = i;
 }
 
-void chainAsteroidGrids(std::vector<Asteroid> &asteroids, std::vector<Asteroid> &fixedAsteroids,
-                        AsteroidGrid &fine, AsteroidGrid &coarse)
+void chainAsteroidGrids(std::vector<Asteroid> &asteroids, std::vector<Asteroid> &fixedAsteroids, AsteroidGrid &fine,
+                        AsteroidGrid &coarse)
 {
     coarse.reset(coarse.header);
     fine.reset(fine.header);

@@ -24,5 +24,5 @@ struct AsteroidGrid {
 // Chains every asteroid into the coarse grid, and into the fine grid each fixed asteroid that
 // an asteroid names by its fixed index. A fixed asteroid named more than once stands where
 // it was named last, and appears once.
-void chainAsteroidGrids(std::vector<Asteroid> &asteroids, std::vector<Asteroid> &fixedAsteroids,
-                        AsteroidGrid &fine, AsteroidGrid &coarse);
+void chainAsteroidGrids(std::vector<Asteroid> &asteroids, std::vector<Asteroid> &fixedAsteroids, AsteroidGrid &fine,
+                        AsteroidGrid &coarse);

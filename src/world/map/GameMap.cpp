@@ -37,8 +37,7 @@ unsigned clampedIndex(double v, unsigned count)
 
 } // namespace
 
-GameMap::GameMap(LogSink &log_, const QString &mod, Random &random_)
-    : modDirectory(mod), random(random_), log(log_)
+GameMap::GameMap(LogSink &log_, const QString &mod, Random &random_) : modDirectory(mod), random(random_), log(log_)
 {
     fineGrid.header = GridHeader{0, 0, kFineCellSize};
     coarseGrid.header = GridHeader{0, 0, kCoarseCellSize};
@@ -242,8 +241,8 @@ bool GameMap::saveTerrainFile(const QString &path, bool cutAsteroids, float dens
             if (s.density <= densityFactor)
                 kept.push_back(s);
     }
-    const QByteArray bytes = terrainFileBytes(grid, fineGrid.header, coarseGrid.header, terrain,
-                                              cutAsteroids ? kept : asteroids, wayPoints);
+    const QByteArray bytes =
+        terrainFileBytes(grid, fineGrid.header, coarseGrid.header, terrain, cutAsteroids ? kept : asteroids, wayPoints);
     if (!writeFileAtomically(path, bytes))
         return false;
     logMessage(QStringLiteral("<font color=white>成功保存地图:") + path + QStringLiteral("</font>"));

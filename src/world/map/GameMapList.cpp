@@ -13,8 +13,8 @@ bool GameMap::listMaps(QStringList &names) const
     const QDir dir(mapDirectory());
     if (!dir.exists())
         return false;
-    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                                    QDir::DirsFirst | QDir::Name);
+    const QFileInfoList entries = dir.entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::DirsFirst | QDir::Name);
     for (const QFileInfo &entry : entries) {
         const QString name = entry.fileName();
         if (!entry.isDir() && name.endsWith(QLatin1String(".ovm"), Qt::CaseInsensitive))

@@ -45,10 +45,10 @@ void GameMap::newFromPicture(const QString &path, bool allowScript)
     const int height = picture.height();
     cellSize = 1.0f;
     resetGrids(unsigned(width), unsigned(height));
-    fineGrid.header = GridHeader{int(width * 1.0 / kFineCellSize) + 1, int(height * 1.0 / kFineCellSize) + 1,
-                                 kFineCellSize};
-    coarseGrid.header = GridHeader{int(width / kCoarseCellSize) + 1, int(height / kCoarseCellSize) + 1,
-                                   kCoarseCellSize};
+    fineGrid.header =
+        GridHeader{int(width * 1.0 / kFineCellSize) + 1, int(height * 1.0 / kFineCellSize) + 1, kFineCellSize};
+    coarseGrid.header =
+        GridHeader{int(width / kCoarseCellSize) + 1, int(height / kCoarseCellSize) + 1, kCoarseCellSize};
 
     for (int y = 0; y < height; ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));

@@ -88,8 +88,7 @@ bool readRunCells(ModelStreamReader &in, qint64 total, std::vector<float> &cells
             return refuse(error, QStringLiteral("a terrain run of length 0"));
         if (position + length > last)
             return refuse(error, QStringLiteral("a terrain run reaches beyond the grid"));
-        setCell(cells, position, channelValue(v >> 24), channelValue((v >> 16) & 0xff),
-                channelValue((v >> 8) & 0xff));
+        setCell(cells, position, channelValue(v >> 24), channelValue((v >> 16) & 0xff), channelValue((v >> 8) & 0xff));
         position += length;
     }
     return true;
@@ -196,7 +195,8 @@ bool readTerrainFile(const QByteArray &bytes, TerrainFile &out, QString *error)
 
     const GridHeader &t = out.terrain;
     if (t.columns < 0 || t.rows < 0 || qint64(t.columns) * t.rows > kMaxTerrainCells)
-        return refuse(error, QStringLiteral("the terrain grid of %1 × %2 cells cannot be read").arg(t.columns).arg(t.rows));
+        return refuse(error,
+                      QStringLiteral("the terrain grid of %1 × %2 cells cannot be read").arg(t.columns).arg(t.rows));
     if (!positiveFinite(t.cellSize))
         return refuse(error, QStringLiteral("the terrain cell size is not a positive number"));
     if (out.fine.columns < 0 || out.fine.rows < 0 || !positiveFinite(out.fine.cellSize)

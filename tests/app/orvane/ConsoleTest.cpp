@@ -1,7 +1,7 @@
 // The console window and the engine's log driven through real widgets.
 #include "app/orvane/COvConsole.h"
-#include "app/orvane/GameEngine.h"
 #include "app/orvane/COvGraphic.h"
+#include "app/orvane/GameEngine.h"
 #include "support/GuiApp.h"
 
 #include <QDir>
@@ -122,9 +122,9 @@ TEST(Engine, StartUpLinesReachTheConsoleInOrder)
     guiApp();
     EngineFixture f;
     const QString text = f.shown();
-    const QStringList expected = {"初始化Orvane引擎", "使用mod:ov", "初始化键盘管理器", "初始化鼠标管理器",
-                                  "初始化图像引擎", "初始化UI界面", "初始化属性仓库", "初始化管理器",
-                                  "初始化游戏状态"};
+    const QStringList expected = {"初始化Orvane引擎", "使用mod:ov",     "初始化键盘管理器",
+                                  "初始化鼠标管理器", "初始化图像引擎", "初始化UI界面",
+                                  "初始化属性仓库",   "初始化管理器",   "初始化游戏状态"};
     qsizetype at = 0;
     for (const QString &line : expected) {
         const qsizetype found = text.indexOf(line, at);

@@ -19,7 +19,10 @@ std::vector<std::pair<int, bool>> stepsOf(int elapsed)
 TEST(FrameSteps, SlicingTable)
 {
     using Steps = std::vector<std::pair<int, bool>>;
-    const struct { int elapsed; Steps steps; } cases[] = {
+    const struct {
+        int elapsed;
+        Steps steps;
+    } cases[] = {
         {0, {{0, true}}},
         {14, {{14, true}, {0, true}}},
         {15, {{14, false}, {1, true}}},

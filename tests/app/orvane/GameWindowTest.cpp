@@ -1,8 +1,8 @@
 // The window's OpenGL set-up: log lines, the renderer list, glow buffers and snapshots.
-#include "support/RenderFixture.h"
 #include "render/GameRenderer.h"
 #include "render/scene/SceneRenderer.h"
 #include "support/LogOrder.h"
+#include "support/RenderFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,15 +15,13 @@
 namespace {
 
 const QByteArray kVertex = "void main() { gl_Position = ftransform(); gl_TexCoord[0] = gl_MultiTexCoord0; }\n";
-const QByteArray kFragment =
-    "uniform sampler2D t; void main() { gl_FragColor = texture2D(t, gl_TexCoord[0].st); }\n";
+const QByteArray kFragment = "uniform sampler2D t; void main() { gl_FragColor = texture2D(t, gl_TexCoord[0].st); }\n";
 
 void writeProgram(RenderFixture &f, const QString &name, const QByteArray &vertex = kVertex)
 {
     f.writeText("shader/" + name + ".vert", vertex);
     f.writeText("shader/" + name + ".frag", kFragment);
 }
-
 
 } // namespace
 
@@ -37,11 +35,12 @@ TEST(GameWindow, InitialisationLogsInOrderAndFillsTheProgramSlots)
     f.writeText("model.xml", "<models><m modelname=\"a\"/></models>");
     f.show();
 
-    EXPECT_TRUE(inOrder(f.engine.lines,
-                        {"<font color=lime>初始化图像引擎</font>", "<font color=white>窗口显示</font>",
-                         "<font color=lime>初始化OpenGL</font>", "<font color=white>OpenGL扩展支持使用Shader</font>",
-                         "<font color=white>载入渲染器列表</font>", "<font color=white>OpenGL扩展支持使用PBuffer</font>",
-                         "<font color=white>创建了一个替代模型</font>", "<font color=white>载入模型列表</font>"}));
+    EXPECT_TRUE(
+        inOrder(f.engine.lines,
+                {"<font color=lime>初始化图像引擎</font>", "<font color=white>窗口显示</font>",
+                 "<font color=lime>初始化OpenGL</font>", "<font color=white>OpenGL扩展支持使用Shader</font>",
+                 "<font color=white>载入渲染器列表</font>", "<font color=white>OpenGL扩展支持使用PBuffer</font>",
+                 "<font color=white>创建了一个替代模型</font>", "<font color=white>载入模型列表</font>"}));
     ASSERT_TRUE(f.window->renderer->shaders.shadersSupported);
     for (int i = 0; i < 3; ++i)
         EXPECT_NE(f.window->renderer->shaders.programs[i], 0u) << i;
@@ -50,7 +49,8 @@ TEST(GameWindow, InitialisationLogsInOrderAndFillsTheProgramSlots)
     EXPECT_TRUE(f.window->renderer->pixelBuffersSupported);
     for (int i = 0; i < GlowRenderer::kGlowBuffers; ++i) {
         ASSERT_NE(f.window->renderer->glow.buffers[i], nullptr);
-        EXPECT_EQ(f.window->renderer->glow.buffers[i]->size(), QSize(GlowRenderer::kGlowSizes[i], GlowRenderer::kGlowSizes[i]));
+        EXPECT_EQ(f.window->renderer->glow.buffers[i]->size(),
+                  QSize(GlowRenderer::kGlowSizes[i], GlowRenderer::kGlowSizes[i]));
     }
     // Names only at start-up: the listed model is not loaded yet.
     EXPECT_EQ(f.window->renderer->modelTable.models[0], nullptr);
@@ -158,8 +158,7 @@ TEST(GameWindow, InputEventsReachTheManagersAndTheCamera)
 
     // A middle-button drag turns the camera inputs.
     QTest::mousePress(w, Qt::MiddleButton, Qt::NoModifier, QPoint(100, 100));
-    QMouseEvent drag(QEvent::MouseMove, QPointF(50, 120), QPointF(), Qt::NoButton, Qt::MiddleButton,
-                     Qt::NoModifier);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(50, 120), QPointF(), Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &drag);
     EXPECT_NEAR(f.window->yawInput, 50.0f / w->width() * 3.1416f * 0.25f, 1e-6f);
     EXPECT_NEAR(f.window->pitchInput, 20.0f / w->height() * 3.1416f * 0.125f, 1e-6f);

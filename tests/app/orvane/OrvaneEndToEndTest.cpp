@@ -53,7 +53,6 @@ struct GameRun {
     QStringList lines() const { return log.split('\n', Qt::SkipEmptyParts); }
 };
 
-
 } // namespace
 
 TEST(OrvaneEndToEnd, StartUpOrderAndConfigurationSavedOnSigterm)

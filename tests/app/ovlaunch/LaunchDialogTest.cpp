@@ -1,6 +1,6 @@
+#include "FakeLauncherPlatform.h"
 #include "app/ovlaunch/COvLaunchDialog.h"
 #include "app/ovlaunch/DialogUnits.h"
-#include "FakeLauncherPlatform.h"
 #include "support/GuiApp.h"
 
 #include <QApplication>
@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     }
 
-    template<typename T>
+    template <typename T>
     T *control(const char *id)
     {
         T *widget = dialog->findChild<T *>(QString::fromLatin1(id));
@@ -99,7 +99,7 @@ TEST_F(LaunchDialogTest, InitialStateMatchesTheScreen)
         const char *checked;
     };
     const Case cases[] = {
-        {{800, 600}, "1000"}, {{1024, 768}, "1001"}, {{1280, 800}, "1002"},
+        {{800, 600}, "1000"},   {{1024, 768}, "1001"}, {{1280, 800}, "1002"},
         {{1280, 1024}, "1003"}, {{1600, 900}, "1004"}, {{1280, 720}, "1004"},
     };
     for (const Case &c : cases) {
@@ -259,11 +259,11 @@ TEST_F(LaunchDialogTest, LayoutFollowsTheDialogUnitsOfItsFont)
         QRect place;
     };
     const Case cases[] = {
-        {"1000", "800*600", {10, 145, 60, 15}},   {"1001", "1024*768", {80, 145, 60, 15}},
-        {"1002", "1280*800", {10, 165, 60, 15}},  {"1003", "1280*1024", {80, 165, 60, 15}},
-        {"1004", "自定义", {105, 185, 35, 15}},    {"1007", "方代号解除锁定，出击！", {5, 210, 90, 15}},
+        {"1000", "800*600", {10, 145, 60, 15}},     {"1001", "1024*768", {80, 145, 60, 15}},
+        {"1002", "1280*800", {10, 165, 60, 15}},    {"1003", "1280*1024", {80, 165, 60, 15}},
+        {"1004", "自定义", {105, 185, 35, 15}},     {"1007", "方代号解除锁定，出击！", {5, 210, 90, 15}},
         {"1009", "可恶，撤！", {105, 210, 40, 15}}, {"1010", nullptr, {105, 105, 40, 20}},
-        {"1005", nullptr, {20, 185, 30, 15}},     {"1006", nullptr, {65, 185, 30, 15}},
+        {"1005", nullptr, {20, 185, 30, 15}},       {"1006", nullptr, {65, 185, 30, 15}},
     };
     for (const Case &c : cases) {
         QWidget *widget = control<QWidget>(c.id);
@@ -299,6 +299,6 @@ TEST_F(LaunchDialogTest, LayoutFollowsTheDialogUnitsOfItsFont)
     EXPECT_EQ(picture->pixmap().size(), picture->size());
 
     // Kept for a person to look at.
-    dialog->grab().save(QDir(qEnvironmentVariable("OV_BUILD_DIR", QStringLiteral("."))).filePath(
-        QStringLiteral("tests/launcher/ovlaunch-dialog.png")));
+    dialog->grab().save(QDir(qEnvironmentVariable("OV_BUILD_DIR", QStringLiteral(".")))
+                            .filePath(QStringLiteral("tests/launcher/ovlaunch-dialog.png")));
 }

@@ -2,8 +2,8 @@
 // alone, since its size is one of the offered choices) and a stand-in "./orvane" script.
 #include "app/ovlaunch/COvLaunchDialog.h"
 #include "app/ovlaunch/ChildGameProcess.h"
-#include "support/GuiApp.h"
 #include "app/ovlaunch/RandrDisplaySettings.h"
+#include "support/GuiApp.h"
 
 #include <QDir>
 #include <QFile>

@@ -55,8 +55,9 @@ public:
             return;
         }
         int number = 90;
-        while (number < 200 && (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))
-                                || QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))))
+        while (number < 200
+               && (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))
+                   || QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))))
             ++number;
         QFile conf(dir.filePath(QStringLiteral("xorg.conf")));
         if (!conf.open(QIODevice::WriteOnly) || conf.write(xorgConf) < 0) {

@@ -185,16 +185,15 @@ TEST(TextDrawing, ClippedTextStopsWhenTheHeightIsUsedUp)
     const float L = 48;
     const float maxWidth = font.measureText("AB", kNoLimit, L).width + 0.5f; // "ABAB" wraps once
     const ClipCase cases[] = {
-        {"ABAB", L, "AB"},                 // the wrapped line would not fit: none of it is drawn
+        {"ABAB", L, "AB"}, // the wrapped line would not fit: none of it is drawn
         {"ABAB", 2 * L - 0.1f, "AB"},
         {"ABAB", 2 * L, "AB/n/AB"},
-        {"ABAB", L - 0.1f, ""},            // not even the first line fits
-        {"AB/n/AB", L, "AB/n/AB"},        // an explicit break uses no height
+        {"ABAB", L - 0.1f, ""},    // not even the first line fits
+        {"AB/n/AB", L, "AB/n/AB"}, // an explicit break uses no height
     };
     int n = 0;
     for (const ClipCase &c : cases) {
-        const QImage drawn =
-            frame.render([&] { font.drawTextClipped(c.text, kLeft, kTop, maxWidth, c.maxHeight, L); });
+        const QImage drawn = frame.render([&] { font.drawTextClipped(c.text, kLeft, kTop, maxWidth, c.maxHeight, L); });
         const QImage reference = frame.render([&] { font.drawText(c.reference, kLeft, kTop, kNoLimit, L); });
         TextFrame::keep(drawn, QStringLiteral("clipped_%1").arg(n++));
         EXPECT_EQ(litMask(drawn), litMask(reference)) << c.text << " in " << c.maxHeight;

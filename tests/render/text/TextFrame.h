@@ -44,10 +44,10 @@ private:
 };
 
 // The guard of every drawing test, before its frame is made.
-#define REQUIRE_DISPLAY()                                                                                           \
-    do {                                                                                                            \
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))                                                                 \
-            GTEST_SKIP() << "needs an X display";                                                                   \
+#define REQUIRE_DISPLAY()                                                                                              \
+    do {                                                                                                               \
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))                                                                    \
+            GTEST_SKIP() << "needs an X display";                                                                      \
     } while (0)
 
 // Pixels with any colour at all: what a text covers on black.

@@ -17,21 +17,11 @@ QString steps(const char *utf8)
     TextToken token;
     while (scanner.next(token)) {
         switch (token.kind) {
-        case TextToken::Kind::Glyph:
-            out += QChar(token.character);
-            break;
-        case TextToken::Kind::LineBreak:
-            out += "[n]";
-            break;
-        case TextToken::Kind::Underline:
-            out += "[u]";
-            break;
-        case TextToken::Kind::StrikeThrough:
-            out += "[d]";
-            break;
-        case TextToken::Kind::Colour:
-            out += QStringLiteral("[%1]").arg(token.colour);
-            break;
+        case TextToken::Kind::Glyph: out += QChar(token.character); break;
+        case TextToken::Kind::LineBreak: out += "[n]"; break;
+        case TextToken::Kind::Underline: out += "[u]"; break;
+        case TextToken::Kind::StrikeThrough: out += "[d]"; break;
+        case TextToken::Kind::Colour: out += QStringLiteral("[%1]").arg(token.colour); break;
         }
     }
     return out;
@@ -44,18 +34,18 @@ struct MarkupCase {
 
 const MarkupCase kCases[] = {
     {"/4/1>/0/不3D会死星人", "[4]1>[0]不3D会死星人"},
-    {"/6 普通", "[6]普通"},                        // the space after the code character is skipped
+    {"/6 普通", "[6]普通"}, // the space after the code character is skipped
     {"A/n/B/N/C", "A[n]B[n]C"},
     {"/u/x/U/y/d/z/D/", "[u]x[u]y[d]z[d]"},
     {"/a/x/B/x/c/x/E/x/f/x/9/", "[10]x[11]x[12]x[14]x[15]x[9]"},
-    {"/g/x/Z/x/?/x/普/x", "[0]x[0]x[0]x[0]x"},     // no colour of their own: colour 0
-    {"AB/", "AB"},                                // a slash among the last two characters ends the text
+    {"/g/x/Z/x/?/x/普/x", "[0]x[0]x[0]x[0]x"}, // no colour of their own: colour 0
+    {"AB/", "AB"},                             // a slash among the last two characters ends the text
     {"AB/n", "AB"},
     {"/", ""},
-    {"//6/x", "[0]"},                              // every slash starts a code, a slash as code character too
-    {"A😀B", "A\uFFFDB"},                          // a pair outside the BMP is one replacement glyph
-    {"/😀 x", "[0]x"},                             // ... and one character in a code
-    {"x/😀", "x"},                                 // ... so this slash is second-to-last
+    {"//6/x", "[0]"},    // every slash starts a code, a slash as code character too
+    {"A😀B", "A\uFFFDB"}, // a pair outside the BMP is one replacement glyph
+    {"/😀 x", "[0]x"},    // ... and one character in a code
+    {"x/😀", "x"},        // ... so this slash is second-to-last
 };
 
 TEST(TextMarkup, ReadsCodesAndCharacters)

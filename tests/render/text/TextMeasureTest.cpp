@@ -40,10 +40,10 @@ const MeasureCase kCases[] = {
     {"不/n/A", nullptr, 0, {"不", "A"}},
     {"A/n/不", nullptr, 0, {"A", "不"}},
     {"A/n/", nullptr, 0, {"A", ""}},
-    {"ABC", "ABC", 0, {"AB", "C"}},          // exactly as wide as maxWidth: the last character wraps
+    {"ABC", "ABC", 0, {"AB", "C"}}, // exactly as wide as maxWidth: the last character wraps
     {"ABC", "ABC", 0.01f, {"ABC"}},
     {"ABAB", "AB", 0.5f, {"AB", "AB"}},
-    {"不不", "不", -1, {"不", "不"}},          // wider than maxWidth: alone on its line, no blank line
+    {"不不", "不", -1, {"不", "不"}}, // wider than maxWidth: alone on its line, no blank line
     {"AB/", nullptr, 0, {"AB"}},
     {"AB/n", nullptr, 0, {"AB"}},
     {"A😀B", nullptr, 0, {"A\uFFFDB"}},
@@ -89,7 +89,8 @@ TEST(TextMeasure, MissingFontMeasuresNothingAndLogsOnce)
 {
     RecordingLog log;
     InterfaceFont font(log, "/nonexistent/无字体/font.ttc", 24);
-    EXPECT_EQ(log.lines, QStringList{QStringLiteral("<font color=white>初始化字体：/nonexistent/无字体/font.ttc</font>")});
+    EXPECT_EQ(log.lines,
+              QStringList{QStringLiteral("<font color=white>初始化字体：/nonexistent/无字体/font.ttc</font>")});
     EXPECT_EQ(font.glyphAdvance(u'不', 24), 0);
     const TextSize size = font.measureText("不A/n/B", kNoLimit, 24);
     EXPECT_EQ(size.width, 0);

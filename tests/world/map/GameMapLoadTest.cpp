@@ -30,10 +30,9 @@ TEST(GameMapLoad, ReadsTerrainDescriptionAndPictures)
 
     const QString base = f.path(QStringLiteral("map/belt"));
     ASSERT_TRUE(f.map.load(base + QStringLiteral(".xml"), false)); // any four-letter extension
-    EXPECT_EQ(f.log.lines, (QStringList{"<font color=lime>载入地图:" + base + "</font>",
-                                        "<font color=white>载入地图配置文件</font>",
-                                        "<font color=white>地图名:Belt</font>",
-                                        "<font color=white>简介:Two bases</font>"}));
+    EXPECT_EQ(f.log.lines,
+              (QStringList{"<font color=lime>载入地图:" + base + "</font>", "<font color=white>载入地图配置文件</font>",
+                           "<font color=white>地图名:Belt</font>", "<font color=white>简介:Two bases</font>"}));
     GameMap &m = f.map;
     EXPECT_EQ(m.fullName, "Belt");
     EXPECT_EQ(m.columns, 3u);
@@ -174,7 +173,7 @@ TEST(GameMapLoad, OneAsteroidInTenBringsAMistCloud)
     std::vector<Asteroid> rocks;
     for (int i = 0; i < 2000; ++i)
         rocks.push_back(rockAt(float(i % 7), float(i % 3), 1.0f)); // never the last cell, which is 0
-    rocks.push_back(rockAt(1, 1, 0)); // level 0 never brings one
+    rocks.push_back(rockAt(1, 1, 0));                              // level 0 never brings one
     f.terrain("misty", 8, 4, 0.5f, rocks);
     f.write("map/misty.xml", R"(<map><mist radius="10"/><mist radius="0.5"/></map>)");
     f.random.reseed(7);

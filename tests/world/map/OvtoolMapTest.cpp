@@ -47,8 +47,8 @@ TEST(OvtoolMap, DumpShowsTheFileInItsOwnOrder)
     EXPECT_NEAR(c[1].toArray()[1].toDouble(), 51 / 255.0, 1e-6);
     EXPECT_EQ(c[4].toArray(), (QJsonArray{0, 0, 1}));
     EXPECT_EQ(o["asteroids"].toArray(),
-              (QJsonArray{QJsonObject{{"x", 3.5}, {"y", 1}, {"z", 0}, {"a", 90}, {"b", 0}, {"c", 0}, {"density", 7.5},
-                                      {"model", 12}}}));
+              (QJsonArray{QJsonObject{
+                  {"x", 3.5}, {"y", 1}, {"z", 0}, {"a", 90}, {"b", 0}, {"c", 0}, {"density", 7.5}, {"model", 12}}}));
     EXPECT_EQ(o["waypoints"].toArray()[1].toObject(),
               (QJsonObject{{"x", 4}, {"y", 5}, {"radius", 30}, {"neighbours", QJsonArray{0}}}));
 }

@@ -1,6 +1,6 @@
 // The terrain file on its own: layouts of every version, the run-length rule and refusals.
-#include "common/ModelStream.h"
 #include "world/map/TerrainFile.h"
+#include "common/ModelStream.h"
 
 #include <QtEndian>
 
