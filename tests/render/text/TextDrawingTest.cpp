@@ -82,35 +82,25 @@ TEST(TextDrawing, ColourCodesColourTheFollowingGlyphs)
     const int border = int(kLeft + font.glyphAdvance(u'1', L) + font.glyphAdvance(u'>', L));
     int red = 0;
     int white = 0;
-    for (int y = 0; y < marked.height(); ++y) {
-        for (int x = 0; x < marked.width(); ++x) {
-            const QRgb p = marked.pixel(x, y);
-            if (!(qRed(p) | qGreen(p) | qBlue(p)))
-                continue;
-            if (x < border - 2) {
-                ++red;
-                EXPECT_TRUE(qGreen(p) == 0 && qBlue(p) == 0 && qRed(p) > 0) << x << "," << y;
-            } else if (x > border + 2) {
-                ++white;
-                EXPECT_TRUE(qRed(p) == qGreen(p) && qGreen(p) == qBlue(p)) << x << "," << y;
-            }
+    forEachLitPixel(marked, [&](int x, int y, QRgb p) {
+        if (x < border - 2) {
+            ++red;
+            EXPECT_TRUE(qGreen(p) == 0 && qBlue(p) == 0 && qRed(p) > 0) << x << "," << y;
+        } else if (x > border + 2) {
+            ++white;
+            EXPECT_TRUE(qRed(p) == qGreen(p) && qGreen(p) == qBlue(p)) << x << "," << y;
         }
-    }
+    });
     EXPECT_GT(red, 100);
     EXPECT_GT(white, 1000);
 
     const QImage yellow = frame.render([&] { font.drawText("/6 普通", kLeft, kTop, kNoLimit, L); });
     TextFrame::keep(yellow, "yellow");
     int lit = 0;
-    for (int y = 0; y < yellow.height(); ++y) {
-        for (int x = 0; x < yellow.width(); ++x) {
-            const QRgb p = yellow.pixel(x, y);
-            if (!(qRed(p) | qGreen(p) | qBlue(p)))
-                continue;
-            ++lit;
-            EXPECT_TRUE(qRed(p) == qGreen(p) && qBlue(p) == 0) << x << "," << y;
-        }
-    }
+    forEachLitPixel(yellow, [&](int x, int y, QRgb p) {
+        ++lit;
+        EXPECT_TRUE(qRed(p) == qGreen(p) && qBlue(p) == 0) << x << "," << y;
+    });
     EXPECT_GT(lit, 200);
 }
 

@@ -82,24 +82,14 @@ void TextFrame::keep(const QImage &image, const QString &name)
 QImage litMask(const QImage &image)
 {
     QImage mask(image.size(), QImage::Format_Grayscale8);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            mask.setPixel(x, y, (qRed(p) | qGreen(p) | qBlue(p)) ? 0xffffffff : 0xff000000);
-        }
-    }
+    mask.fill(0);
+    forEachLitPixel(image, [&](int x, int y, QRgb) { mask.setPixel(x, y, 0xffffffff); });
     return mask;
 }
 
 QRect litBounds(const QImage &image)
 {
     QRect bounds;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (qRed(p) | qGreen(p) | qBlue(p))
-                bounds |= QRect(x, y, 1, 1);
-        }
-    }
+    forEachLitPixel(image, [&](int x, int y, QRgb) { bounds |= QRect(x, y, 1, 1); });
     return bounds;
 }

@@ -50,7 +50,19 @@ private:
             GTEST_SKIP() << "needs an X display";                                                                      \
     } while (0)
 
-// Pixels with any colour at all: what a text covers on black.
+// Calls visit(x, y, pixel) for every pixel with any colour at all: what a text covers on black.
+template <class Visit>
+void forEachLitPixel(const QImage &image, Visit visit)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) | qGreen(p) | qBlue(p))
+                visit(x, y, p);
+        }
+    }
+}
+// The lit pixels as a mask.
 QImage litMask(const QImage &image);
 // The bounding box of the lit pixels, in image coordinates (top row 0); empty when nothing is lit.
 QRect litBounds(const QImage &image);
