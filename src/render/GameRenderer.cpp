@@ -54,7 +54,7 @@ bool GameRenderer::setupOpenGL()
     }
     pixelBuffersSupported = true;
     host.logMessage(QStringLiteral("<font color=white>OpenGL扩展支持使用PBuffer</font>"));
-    glow.create();
+    // The buffers themselves are made at the first frame that needs them.
     shaders.gapProgram = shaders.loadShaderProgram(QStringLiteral("gap"));
     return true;
 }

@@ -28,13 +28,13 @@ public:
     // The state every frame starts from: smooth shading, depth test, textures, back faces as
     // lines and light 0.
     void setBaseState();
-    // Extension checks, GLEW, the renderer list and the glow buffers with the gap program.
+    // Extension checks, GLEW, the renderer list and the glow's gap program.
     bool setupOpenGL();
     // "geffect/%d.png" for every effect texture slot.
     void loadEffectTextures();
     // The glow is drawn when bloom is on, the map editor is off and both shaders and
     // off-screen buffers exist.
-    bool glowAvailable() const { return shaders.shadersSupported && pixelBuffersSupported && glow.created(); }
+    bool glowAvailable() const { return shaders.shadersSupported && pixelBuffersSupported; }
 
     RenderHost &host;
     Random random;

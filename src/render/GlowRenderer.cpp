@@ -3,6 +3,7 @@
 #include "render/GlowRenderer.h"
 
 #include "render/RenderHost.h"
+#include "render/ShaderLibrary.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
@@ -49,6 +50,13 @@ void drawCoveringQuad(int width, int height)
     glEnd();
 }
 
+// The levels' tints, from the sharpest to the widest.
+const GLfloat kTints[GlowRenderer::kGlowBuffers][4] = {{0.75f, 0.75f, 0.75f, 0.75f},
+                                                       {0.125f, 0.125f, 0.125f, 0.125f},
+                                                       {0.25f, 0.25f, 0.5f, 0.125f},
+                                                       {0.5f, 0.25f, 0.25f, 0.125f},
+                                                       {0.25f, 0.5f, 0.25f, 0.125f}};
+
 void useGapProgram(unsigned program, float gap, float alpha)
 {
     const GLhandleARB handle = program;
@@ -62,7 +70,11 @@ void useGapProgram(unsigned program, float gap, float alpha)
 GlowRenderer::GlowRenderer(RenderHost &host_) : host(host_)
 {}
 
-GlowRenderer::~GlowRenderer() = default;
+GlowRenderer::~GlowRenderer()
+{
+    if (composeProgram)
+        glDeleteObjectARB(GLhandleARB(composeProgram));
+}
 
 void GlowRenderer::create()
 {
@@ -80,7 +92,7 @@ void GlowRenderer::create()
     // takes the place of the texture copy.
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    if (QOpenGLFramebufferObject::hasOpenGLFramebufferBlit() && maxSamples > 1) {
+    if (multisample && QOpenGLFramebufferObject::hasOpenGLFramebufferBlit() && maxSamples > 1) {
         QOpenGLFramebufferObjectFormat format;
         format.setAttachment(QOpenGLFramebufferObject::Depth);
         format.setSamples(std::min(4, int(maxSamples)));
@@ -90,6 +102,42 @@ void GlowRenderer::create()
     }
     dynamicTextureBound = sceneTarget == nullptr;
     glBindFramebuffer(GL_FRAMEBUFFER, host.windowFramebuffer());
+    buildComposer();
+}
+
+void GlowRenderer::buildComposer()
+{
+    static const char vertex[] = "void main()\n"
+                                 "{\n"
+                                 "    gl_TexCoord[0] = gl_MultiTexCoord0;\n"
+                                 "    gl_Position = ftransform();\n"
+                                 "}\n";
+    // The sum of the tinted levels: what the five additive quads give, in one draw.
+    static const char fragment[] = "uniform sampler2D level0, level1, level2, level3, level4;\n"
+                                   "uniform vec4 tint0, tint1, tint2, tint3, tint4;\n"
+                                   "void main()\n"
+                                   "{\n"
+                                   "    vec2 t = gl_TexCoord[0].st;\n"
+                                   "    gl_FragColor = tint0 * texture2D(level0, t) + tint1 * texture2D(level1, t)\n"
+                                   "                 + tint2 * texture2D(level2, t) + tint3 * texture2D(level3, t)\n"
+                                   "                 + tint4 * texture2D(level4, t);\n"
+                                   "}\n";
+    if (!glCreateProgramObjectARB)
+        return;
+    QStringList errors;
+    const unsigned program = ShaderLibrary::buildProgram(QByteArray(vertex), QByteArray(fragment), &errors);
+    if (!errors.isEmpty()) {
+        // Without it the levels are added one quad at a time, as before.
+        glDeleteObjectARB(GLhandleARB(program));
+        return;
+    }
+    composeProgram = program;
+    glUseProgramObjectARB(GLhandleARB(program));
+    for (int i = 0; i < kGlowBuffers; ++i) {
+        const QByteArray name = "level" + QByteArray::number(i);
+        glUniform1iARB(glGetUniformLocationARB(GLhandleARB(program), name.constData()), i);
+    }
+    glUseProgramObjectARB(0);
 }
 
 void GlowRenderer::bindScene()
@@ -110,6 +158,9 @@ void GlowRenderer::compose(float gap, unsigned gapProgram, float farPlane)
     glPushMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
+    // The window is cleared here, never the scene buffer, which still has to be reduced (with
+    // pixel buffers making the widget current did this; with framebuffer objects it is a bind).
+    glBindFramebuffer(GL_FRAMEBUFFER, host.windowFramebuffer());
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_LIGHTING);
     glDisable(GL_BLEND);
@@ -139,20 +190,17 @@ void GlowRenderer::compose(float gap, unsigned gapProgram, float farPlane)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glBlendFunc(GL_ONE, GL_ONE);
     glEnable(GL_BLEND);
-    static const GLfloat tints[kGlowBuffers][4] = {{0.75f, 0.75f, 0.75f, 0.75f},
-                                                   {0.125f, 0.125f, 0.125f, 0.125f},
-                                                   {0.25f, 0.25f, 0.5f, 0.125f},
-                                                   {0.5f, 0.25f, 0.25f, 0.125f},
-                                                   {0.25f, 0.5f, 0.25f, 0.125f}};
-    for (int i = 0; i < kGlowBuffers; ++i) {
-        glBindTexture(GL_TEXTURE_2D, textures[size_t(i)]);
-        glColor4fv(tints[i]);
-        if (i == 0 && withGap)
-            useGapProgram(gapProgram, gap, 0.75f);
+    int first = 0;
+    if (withGap) {
+        // The mist's own program draws the sharpest level.
+        glBindTexture(GL_TEXTURE_2D, textures[0]);
+        glColor4fv(kTints[0]);
+        useGapProgram(gapProgram, gap, 0.75f);
         drawCoveringQuad(w, h);
-        if (i == 0 && withGap)
-            glUseProgramObjectARB(0);
+        glUseProgramObjectARB(0);
+        first = 1;
     }
+    composeLayers(first, w, h);
     glBindTexture(GL_TEXTURE_2D, 0);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
@@ -161,4 +209,34 @@ void GlowRenderer::compose(float gap, unsigned gapProgram, float farPlane)
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     glPopAttrib();
+}
+
+// Adds the levels from `first` on to the window (blending one-to-one is on).
+void GlowRenderer::composeLayers(int first, int width, int height)
+{
+    if (composition == Composition::OnePass && composeProgram) {
+        const GLhandleARB program = GLhandleARB(composeProgram);
+        glUseProgramObjectARB(program);
+        for (int i = 0; i < kGlowBuffers; ++i) {
+            const QByteArray name = "tint" + QByteArray::number(i);
+            const GLfloat *t = kTints[i];
+            const GLfloat scale = i < first ? 0.0f : 1.0f;
+            glUniform4fARB(glGetUniformLocationARB(program, name.constData()), t[0] * scale, t[1] * scale, t[2] * scale,
+                           t[3] * scale);
+            glActiveTextureARB(GL_TEXTURE0_ARB + GLenum(i));
+            glBindTexture(GL_TEXTURE_2D, textures[size_t(i)]);
+        }
+        drawCoveringQuad(width, height);
+        for (int i = kGlowBuffers - 1; i >= 0; --i) {
+            glActiveTextureARB(GL_TEXTURE0_ARB + GLenum(i));
+            glBindTexture(GL_TEXTURE_2D, 0);
+        }
+        glUseProgramObjectARB(0);
+        return;
+    }
+    for (int i = first; i < kGlowBuffers; ++i) {
+        glBindTexture(GL_TEXTURE_2D, textures[size_t(i)]);
+        glColor4fv(kTints[i]);
+        drawCoveringQuad(width, height);
+    }
 }

@@ -19,8 +19,22 @@ public:
     GlowRenderer(const GlowRenderer &) = delete;
     GlowRenderer &operator=(const GlowRenderer &) = delete;
 
-    // Creates the five buffers (the scene's multisampled where the driver can resolve it).
+    // How the five levels reach the window: one draw that samples and adds them all, or one
+    // blended quad per level (the reference the single pass is checked against).
+    enum class Composition {
+        OnePass,
+        Layered
+    };
+
+    // Creates the five buffers (the scene's multisampled when `multisample` is set and the
+    // driver can resolve it) and the composing program. They cost memory and start-up time,
+    // so the scene asks for them at its first frame with the glow.
     void create();
+    void ensureCreated()
+    {
+        if (!created())
+            create();
+    }
     bool created() const { return buffers[0] != nullptr; }
     // Directs drawing into the 1024 buffer.
     void bindScene();
@@ -33,7 +47,13 @@ public:
     // When the scene buffer is multisampled it is resolved into its texture after drawing.
     std::unique_ptr<QOpenGLFramebufferObject> sceneTarget;
     bool dynamicTextureBound = false;
+    // The window was made with antialiasing: the scene buffer is multisampled too.
+    bool multisample = false;
+    Composition composition = Composition::OnePass;
+    unsigned composeProgram = 0;
 
 private:
+    void buildComposer();
+    void composeLayers(int first, int width, int height);
     RenderHost &host;
 };

@@ -67,28 +67,22 @@ bool ShaderLibrary::loadList()
     return true;
 }
 
-unsigned ShaderLibrary::loadShaderProgram(const QString &name)
+unsigned ShaderLibrary::buildProgram(const QByteArray &vertexSource, const QByteArray &fragmentSource,
+                                     QStringList *errors)
 {
-    if (!shadersSupported)
-        return 0;
     GLhandleARB vertex = glCreateShaderObjectARB(GL_VERTEX_SHADER_ARB);
     GLhandleARB fragment = glCreateShaderObjectARB(GL_FRAGMENT_SHADER_ARB);
-    const QString base = QStringLiteral("shader/") + name;
-    const QByteArray vertexSource = readSource(host.modPath(base + QStringLiteral(".vert"))).toLocal8Bit();
-    const QByteArray fragmentSource = readSource(host.modPath(base + QStringLiteral(".frag"))).toLocal8Bit();
     const GLcharARB *vs = vertexSource.constData();
     const GLcharARB *fs = fragmentSource.constData();
     glShaderSourceARB(vertex, 1, &vs, nullptr);
     glShaderSourceARB(fragment, 1, &fs, nullptr);
     glCompileShaderARB(vertex);
     glCompileShaderARB(fragment);
-    // A modder needs to see why a shader does nothing: compile and link errors are logged.
     for (auto [object, suffix] : {std::pair{vertex, ".vert"}, std::pair{fragment, ".frag"}}) {
         GLint compiled = 0;
         glGetObjectParameterivARB(object, GL_OBJECT_COMPILE_STATUS_ARB, &compiled);
-        if (!compiled)
-            host.logMessage(QStringLiteral("<font color=red>渲染器") + name + QLatin1String(suffix)
-                            + QStringLiteral("编译失败:") + infoLog(object) + QStringLiteral("</font>"));
+        if (!compiled && errors)
+            *errors << QLatin1String(suffix) + QStringLiteral("编译失败:") + infoLog(object);
     }
     GLhandleARB program = glCreateProgramObjectARB();
     glAttachObjectARB(program, vertex);
@@ -96,8 +90,22 @@ unsigned ShaderLibrary::loadShaderProgram(const QString &name)
     glLinkProgramARB(program);
     GLint linked = 0;
     glGetObjectParameterivARB(program, GL_OBJECT_LINK_STATUS_ARB, &linked);
-    if (!linked)
-        host.logMessage(QStringLiteral("<font color=red>渲染器") + name + QStringLiteral("链接失败:") + infoLog(program)
-                        + QStringLiteral("</font>"));
+    if (!linked && errors)
+        *errors << QStringLiteral("链接失败:") + infoLog(program);
     return static_cast<unsigned>(program);
+}
+
+unsigned ShaderLibrary::loadShaderProgram(const QString &name)
+{
+    if (!shadersSupported)
+        return 0;
+    const QString base = QStringLiteral("shader/") + name;
+    const QByteArray vertexSource = readSource(host.modPath(base + QStringLiteral(".vert"))).toLocal8Bit();
+    const QByteArray fragmentSource = readSource(host.modPath(base + QStringLiteral(".frag"))).toLocal8Bit();
+    // A modder needs to see why a shader does nothing: compile and link errors are logged.
+    QStringList errors;
+    const unsigned program = buildProgram(vertexSource, fragmentSource, &errors);
+    for (const QString &error : errors)
+        host.logMessage(QStringLiteral("<font color=red>渲染器") + name + error + QStringLiteral("</font>"));
+    return program;
 }

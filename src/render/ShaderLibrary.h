@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -25,6 +27,9 @@ public:
     // Builds "shader/<name>.vert" and ".frag" into one program; compile and link errors
     // are logged red. 0 without shader support.
     unsigned loadShaderProgram(const QString &name);
+    // Builds a program from its two sources; compile and link errors go to `errors` (each
+    // with the stage's suffix). The program is returned even when it failed to link.
+    static unsigned buildProgram(const QByteArray &vertexSource, const QByteArray &fragmentSource, QStringList *errors);
     // The program of a slot, 0 for none or out of range.
     unsigned program(unsigned slot) const { return slot < unsigned(kShaderSlots) ? programs[slot] : 0; }
 

@@ -263,6 +263,7 @@ void SceneRenderer::drawScene(const SceneState &state)
 
     // 2. The glow draws the scene into its largest buffer.
     if (flags.glow) {
+        renderer.glow.ensureCreated();
         renderer.glow.bindScene();
         glPolygonMode(GL_BACK, GL_LINE);
     }

@@ -12,6 +12,10 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
 namespace {
 
 const QByteArray kVertex = "void main() { gl_Position = ftransform(); gl_TexCoord[0] = gl_MultiTexCoord0; }\n";
@@ -47,6 +51,13 @@ TEST(GameWindow, InitialisationLogsInOrderAndFillsTheProgramSlots)
     EXPECT_EQ(f.window->renderer->shaders.programs[3], 0u);
     EXPECT_NE(f.window->renderer->shaders.gapProgram, 0u);
     EXPECT_TRUE(f.window->renderer->pixelBuffersSupported);
+    // The glow's buffers wait for the first frame that needs them.
+    EXPECT_EQ(f.window->renderer->glow.buffers[0], nullptr);
+    f.window->makeCurrent();
+    f.window->renderer->glow.ensureCreated();
+    // Made without antialiasing: nothing multisampled, nothing to resolve.
+    EXPECT_EQ(f.window->renderer->glow.sceneTarget, nullptr);
+    EXPECT_NE(f.window->renderer->glow.composeProgram, 0u);
     for (int i = 0; i < GlowRenderer::kGlowBuffers; ++i) {
         ASSERT_NE(f.window->renderer->glow.buffers[i], nullptr);
         EXPECT_EQ(f.window->renderer->glow.buffers[i]->size(),
@@ -82,6 +93,30 @@ TEST(GameWindow, MissingRendererListMeansNoProgramsAndNoGlow)
     EXPECT_FALSE(f.window->renderer->glowAvailable());
 }
 
+namespace {
+
+// Composes the glow of a scene drawn by `scene` into the 1024 buffer and reads the window back.
+QImage composeGlow(RenderFixture &f, GlowRenderer::Composition composition, const std::function<void()> &scene)
+{
+    GlowRenderer &glow = f.window->renderer->glow;
+    f.window->makeCurrent();
+    glow.ensureCreated();
+    glow.bindScene();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    scene();
+    glow.composition = composition;
+    glow.compose(0.0f, f.window->renderer->shaders.gapProgram, f.window->camera.farPlane);
+    glFinish();
+
+    const int w = f.window->width(), h = f.window->height();
+    QImage image(w, h, QImage::Format_RGBA8888);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    return image.mirrored();
+}
+
+} // namespace
+
 TEST(GameWindow, GlowComposesTheFiveLayersWithTheirTints)
 {
     REQUIRE_DISPLAY();
@@ -89,23 +124,65 @@ TEST(GameWindow, GlowComposesTheFiveLayersWithTheirTints)
     f.writeText("shader.xml", "<list/>");
     writeProgram(f, "gap");
     f.show();
-    ASSERT_NE(f.window->renderer->glow.buffers[0], nullptr);
     // A uniformly dark red scene: every layer adds red only, 0.75 + 0.125 + 0.25 + 0.5 + 0.25 of it.
-    f.window->makeCurrent();
-    f.window->renderer->glow.bindScene();
-    glClearColor(0.4f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glClearColor(0, 0, 0, 0);
-    f.window->renderer->glow.compose(0.0f, f.window->renderer->shaders.gapProgram, f.window->camera.farPlane);
-    glFinish();
-    const int w = f.window->width(), h = f.window->height();
-    QImage image(w, h, QImage::Format_RGBA8888);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-    RenderFixture::keep(image.mirrored(), "glow-red");
-    const QColor c = image.pixelColor(w / 2, h / 2);
-    EXPECT_NEAR(c.red(), int(0.4 * 1.875 * 255), 6);
-    EXPECT_LE(c.green(), 3);
-    EXPECT_LE(c.blue(), 3);
+    for (auto composition : {GlowRenderer::Composition::OnePass, GlowRenderer::Composition::Layered}) {
+        const QImage image = composeGlow(f, composition, [] {
+            glClearColor(0.4f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glClearColor(0, 0, 0, 0);
+        });
+        RenderFixture::keep(image, composition == GlowRenderer::Composition::OnePass ? "glow-red" : "glow-red-layered");
+        const QColor c = image.pixelColor(image.width() / 2, image.height() / 2);
+        EXPECT_NEAR(c.red(), int(0.4 * 1.875 * 255), 6);
+        EXPECT_LE(c.green(), 3);
+        EXPECT_LE(c.blue(), 3);
+    }
+}
+
+// The single draw gives the picture of the five blended quads: a scene of coloured squares
+// whose glow spreads differently at every level.
+TEST(GameWindow, OnePassGlowMatchesTheLayeredComposition)
+{
+    REQUIRE_DISPLAY();
+    RenderFixture f;
+    f.writeText("shader.xml", "<list/>");
+    writeProgram(f, "gap");
+    f.show();
+    const auto scene = [] {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_LIGHTING);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_DEPTH_TEST);
+        const float squares[][7] = {{-0.8f, -0.8f, 0.5f, 1.0f, 0.2f, 0.1f, 1.0f},
+                                    {-0.1f, -0.6f, 0.3f, 0.1f, 0.9f, 0.3f, 1.0f},
+                                    {0.2f, 0.1f, 0.6f, 0.3f, 0.4f, 1.0f, 0.6f},
+                                    {-0.7f, 0.3f, 0.05f, 1.0f, 1.0f, 1.0f, 1.0f}};
+        for (const auto &s : squares) {
+            glColor4f(s[3], s[4], s[5], s[6]);
+            glRectf(s[0], s[1], s[0] + s[2], s[1] + s[2]);
+        }
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_TEXTURE_2D);
+    };
+    const QImage layered = composeGlow(f, GlowRenderer::Composition::Layered, scene);
+    const QImage onePass = composeGlow(f, GlowRenderer::Composition::OnePass, scene);
+    RenderFixture::keep(layered, "glow-reference-layered");
+    RenderFixture::keep(onePass, "glow-reference-one-pass");
+    int worst = 0;
+    long lit = 0;
+    for (int y = 0; y < layered.height(); ++y) {
+        for (int x = 0; x < layered.width(); ++x) {
+            const QRgb a = layered.pixel(x, y), b = onePass.pixel(x, y);
+            worst = std::max(
+                {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            lit += qRed(a) + qGreen(a) + qBlue(a) > 30;
+        }
+    }
+    EXPECT_GT(lit, 1000);
+    EXPECT_LE(worst, 2);
 }
 
 TEST(GameWindow, SnapshotWritesARealPngAndCreatesTheDirectory)
