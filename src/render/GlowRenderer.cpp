@@ -88,8 +88,13 @@ void GlowRenderer::create()
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
-    // The scene is drawn multisampled where the driver can resolve it; the resolve then
-    // takes the place of the texture copy.
+    // The scene is drawn multisampled when the window is (the player's antialiasing, chosen
+    // when the window was made) and the driver can resolve it; the resolve then takes the
+    // place of the texture copy.
+    GLint samples = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, host.windowFramebuffer());
+    glGetIntegerv(GL_SAMPLES, &samples);
+    multisample = samples > 1;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     if (multisample && QOpenGLFramebufferObject::hasOpenGLFramebufferBlit() && maxSamples > 1) {

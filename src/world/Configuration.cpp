@@ -85,6 +85,16 @@ bool loadConfiguration(const QString &path, InterfaceManager &ui, GameWindow &wi
     return true;
 }
 
+bool antialiasAtStart(const QString &path)
+{
+    QFile file(path);
+    QDomDocument doc;
+    if (!file.open(QIODevice::ReadOnly) || !doc.setContent(&file))
+        return true;
+    const QDomElement config = doc.firstChild().firstChild().toElement();
+    return parseUnsigned(config.attribute(QStringLiteral("antialias"), QStringLiteral("1"))) != 0;
+}
+
 bool saveConfiguration(const QString &path, const InterfaceManager &ui, LogSink &log)
 {
     QSaveFile file(path);

@@ -302,6 +302,9 @@ void COvGraphic::resizeGL(int w, int h)
 
 void COvGraphic::paintGL()
 {
+    // The menu's switch acts at once on a multisampled surface.
+    if (const GameWorld *world = engine.world(); world && world->settings.resolved())
+        multisampling = world->settings.antialias();
     if (multisampling)
         glEnable(GL_MULTISAMPLE);
     else

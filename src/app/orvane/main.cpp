@@ -2,6 +2,7 @@
 #include "app/orvane/COvGraphic.h"
 #include "app/orvane/GameEngine.h"
 #include "app/orvane/SignalQuit.h"
+#include "world/Configuration.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -25,6 +26,9 @@ int main(int argc, char **argv)
     format.setVersion(2, 1);
     format.setDepthBufferSize(24);
     format.setStencilBufferSize(8);
+    // Antialiasing needs a multisampled surface, which is chosen once, before the window exists.
+    if (antialiasAtStart(QStringLiteral("./") + mod + QStringLiteral("/config.xml")))
+        format.setSamples(4);
     QSurfaceFormat::setDefaultFormat(format);
 
     // The application gets no arguments of ours: a mod named like a Qt option stays a mod.

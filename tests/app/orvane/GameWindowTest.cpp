@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QOpenGLFramebufferObject>
+#include <QSurfaceFormat>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -288,4 +289,88 @@ TEST(GameWindow, EffectTexturesAndTheSceneLoadedStep)
         EXPECT_EQ(f.window->renderer->effectTextures[i] != 0, i == 3 || i == 255) << i;
     EXPECT_TRUE(f.window->scene->sceneLoaded);
     EXPECT_NE(f.window->scene->skyQuadric, nullptr);
+}
+
+namespace {
+
+// A white square turned by 30 degrees, drawn in clip space over whatever matrices are loaded.
+void drawTurnedSquare()
+{
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glRotatef(30, 0, 0, 1);
+    glColor4f(1, 1, 1, 1);
+    glRectf(-0.5f, -0.5f, 0.5f, 0.5f);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+}
+
+// Pixels that are neither background nor square: partly covered edge pixels.
+int partlyCovered(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int v = qRed(image.pixel(x, y));
+            count += v > 40 && v < 215;
+        }
+    return count;
+}
+
+} // namespace
+
+// Antialiasing is a property of the surface, chosen when the window is made: with it, the
+// edges of a turned square have partly covered pixels, in the window and in the glow's scene
+// buffer; without it no buffer anywhere is multisampled.
+TEST(GameWindow, AntialiasingSmoothsEdgesOnlyWhenTheWindowHasSamples)
+{
+    REQUIRE_DISPLAY();
+    for (const bool antialias : {false, true}) {
+        RenderFixture f;
+        f.writeText("shader.xml", "<list/>");
+        writeProgram(f, "gap");
+        if (antialias) {
+            QSurfaceFormat format = f.window->format();
+            format.setSamples(4);
+            f.window->setFormat(format);
+        }
+        f.show();
+
+        // Without the glow: the window itself.
+        f.window->scene->drawEffects = drawTurnedSquare;
+        const QImage window = f.window->grabFramebuffer();
+        RenderFixture::keep(window, antialias ? "antialias-window-on" : "antialias-window-off");
+        if (antialias)
+            EXPECT_GT(partlyCovered(window), 200);
+        else
+            EXPECT_EQ(partlyCovered(window), 0);
+
+        // With the glow: the scene buffer, resolved into the sharpest level.
+        composeGlow(f, GlowRenderer::Composition::OnePass, drawTurnedSquare);
+        GlowRenderer &glow = f.window->renderer->glow;
+        EXPECT_EQ(glow.multisample, antialias);
+        EXPECT_EQ(glow.sceneTarget != nullptr, antialias);
+        glow.buffers[0]->bind();
+        QImage level(GlowRenderer::kGlowSizes[0], GlowRenderer::kGlowSizes[0], QImage::Format_RGBA8888);
+        glReadPixels(0, 0, level.width(), level.height(), GL_RGBA, GL_UNSIGNED_BYTE, level.bits());
+        f.window->bindWindowTarget();
+        RenderFixture::keep(level, antialias ? "antialias-glow-on" : "antialias-glow-off");
+        if (antialias)
+            EXPECT_GT(partlyCovered(level), 200);
+        else
+            EXPECT_EQ(partlyCovered(level), 0);
+    }
 }
