@@ -6,6 +6,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "input/KeyboardManager.h"
 #include "input/MouseManager.h"
+#include "math/Random.h"
 #include "ui/InterfaceManager.h"
 #include "world/Configuration.h"
 #include "world/GameWindow.h"
@@ -32,6 +33,8 @@ public:
     void leaveFullScreen() override {}
     void setMultisampling(bool) override {}
     void resetFrameClock() override {}
+    Random &presentationRandom() override { return random; }
+    Random random;
 };
 
 void check(bool condition, const char *what)

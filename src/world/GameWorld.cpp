@@ -2,6 +2,8 @@
 
 #include "common/LogSink.h"
 #include "world/Configuration.h"
+#include "world/GameWindow.h"
+#include "world/InterfaceTables.h"
 #include "world/map/GameMap.h"
 
 GameWorld::GameWorld(LogSink &log, const QString &mod, GameWindow &window_, InterfaceManager &ui_, SoundEngine &sound_,
@@ -32,6 +34,15 @@ bool GameWorld::initialiseGameState()
     logMessage(QStringLiteral("<font color=white>初始化游戏状态</font>"));
     state = Menus;
     return true;
+}
+
+void GameWorld::buildInterface()
+{
+    if (configmenu)
+        return;
+    buildInterfaceTables(ui, repository, window, modDirectory, refs);
+    settings.shaderFallback = window.shaderSupport();
+    settings.resolve(*configmenu);
 }
 
 bool GameWorld::loadConfiguration()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sim/Battle.h"
+#include "world/InterfaceRefs.h"
 #include "world/Settings.h"
 
 #include <QString>
@@ -63,7 +64,10 @@ public:
     KeyboardManager &keyboard;
     MouseManager &mouse;
 
-    Panel *configmenu = nullptr;
+    // The panels and widgets the game acts on, kept when the interface is built.
+    InterfaceRefs refs;
+    // The configuration menu, whose widgets hold the player's settings.
+    Panel *&configmenu = refs.configmenu.panel;
     // The configuration menu's values, resolved when the interface is built.
     Settings settings;
 

@@ -1,45 +1,60 @@
-#include "world/GameWorld.h"
+#include "world/InterfaceTables.h"
 
-#include "ui/InterfaceManager.h"
+#include "data/DefinitionFile.h"
 #include "world/GameWindow.h"
+#include "world/InterfaceTablesParts.h"
+#include "world/MenuBackground.h"
 
-// The interface tables, in creation order.
-void GameWorld::buildInterface()
+using namespace interface_tables;
+
+namespace {
+
+void buildBackground(InterfaceManager &ui, const QString &modDirectory, Random &random, InterfaceRefs::Background &refs)
 {
-    if (configmenu)
-        return;
+    Panel *p = styled(addFlatPanel(ui, QStringLiteral("bg"), 0, 0, 0, 13.44f, 8.4f), PalettePreset::Invisible);
+    refs.panel = p;
+    const QString picture =
+        pickMenuBackground(modFilePath(modDirectory, QStringLiteral("interface/background")), random);
+    if (!picture.isEmpty())
+        setFullBackground(p, QStringLiteral("background/") + picture);
+}
 
-    Panel *p = ui.addPanel(QStringLiteral("configmenu"), 0, 0, 0, 0, 0, 0, 5, 4, QStringLiteral("游戏选项"));
-    configmenu = p;
-    p->visible = false;
-    applyPreset(p->addButton(QStringLiteral("exit"), 0.1f, 3.6f, 0, 1.2f, 0.3f, QStringLiteral("<<返回"))->palette,
-                PalettePreset::Orange);
-    applyPreset(
-        p->addCheckBox(QStringLiteral("fullscreen"), 0.1f, 0.3f, 0, 1, 0.2f, QStringLiteral("全屏显示"), true)->palette,
-        PalettePreset::Orange);
-    p->addLabel(QStringLiteral("label0"), 0.1f, 0.6f, 0, 1, 0.2f, QStringLiteral("效果等级:"));
-    p->addSlider(QStringLiteral("geffectlevel"), 1.0f, 0.6f, 0, 2, 0.2f, 40, 40);
-    p->addCheckBox(QStringLiteral("edgescroll"), 0.1f, 0.9f, 0, 3, 0.2f, QStringLiteral("鼠标在屏幕边缘时旋转视角"),
-                   false);
-    p->addLabel(QStringLiteral("label1"), 0.1f, 1.2f, 0, 1, 0.2f, QStringLiteral("小行星密度:"));
-    p->addSlider(QStringLiteral("densitymark"), 1.0f, 1.2f, 0, 2, 0.2f, 50, 25);
-    p->addCheckBox(QStringLiteral("mapedit"), 0.1f, 1.5f, 0, 2, 0.2f, QStringLiteral("地图编辑面板"), false);
-    p->addLabel(QStringLiteral("label2"), 0.1f, 1.8f, 0, 1, 0.2f, QStringLiteral("鼠标灵敏度:"));
-    p->addSlider(QStringLiteral("mousesensitive"), 1.0f, 1.8f, 0, 2, 0.2f, 30, 10);
-    p->addCheckBox(QStringLiteral("mist"), 0.1f, 2.1f, 0, 2, 0.2f, QStringLiteral("烟雾效果"), true);
-    Widget *shader =
-        p->addCheckBox(QStringLiteral("shader"), 0.1f, 2.4f, 0, 2, 0.2f, QStringLiteral("使用渲染器特效"), true);
-    shader->checked = shader->enabled = window.shaderSupport();
-    p->addCheckBox(QStringLiteral("descent"), 0.1f, 2.7f, 0, 2, 0.2f, QStringLiteral("允许摄像机倾斜"), true);
-    p->addCheckBox(QStringLiteral("innerturret"), 0.1f, 3.0f, 0, 2, 0.2f, QStringLiteral("内部视角显示炮塔"), true);
-    p->addCheckBox(QStringLiteral("lookdown"), 0.1f, 3.3f, 0, 2, 0.2f, QStringLiteral("使用俯视角"), false);
-    p->addLabel(QStringLiteral("label3"), 2.0f, 2.1f, 0, 1, 0.2f, QStringLiteral("视野范围:"));
-    p->addSlider(QStringLiteral("sightrange"), 2.8f, 2.1f, 0, 1, 0.2f, 30, 0);
-    p->addCheckBox(QStringLiteral("bloom"), 2.0f, 2.4f, 0, 2, 0.2f, QStringLiteral("全屏泛光特效"), true);
-    p->addCheckBox(QStringLiteral("antialias"), 2.0f, 2.7f, 0, 2, 0.2f, QStringLiteral("反锯齿(/6/需重启/0/)"), true);
-    p->addCheckBox(QStringLiteral("modelframe"), 2.0f, 3.0f, 0, 2, 0.2f, QStringLiteral("场景黑框"), false);
-    p->addCheckBox(QStringLiteral("unitframe"), 2.0f, 3.3f, 0, 2, 0.2f, QStringLiteral("单位黑框"), false);
+void buildCopyright(InterfaceManager &ui, InterfaceRefs::Copyright &refs)
+{
+    Panel *p = styled(addFlatPanel(ui, QStringLiteral("copyright"), 0, 0, 0, 8, 6), PalettePreset::Invisible);
+    refs.panel = p;
+    // The start-up picture is the icon of one button as large as the panel: a click anywhere
+    // enters the menus. A zero icon rectangle means the button's own.
+    refs.enter = styled(p->addButton(QStringLiteral("enter"), 0, 0, 0, 8, 6, QString()), PalettePreset::Invisible);
+    refs.enter->setIcon(QStringLiteral("copyright.png"), 0, 0, 0, 0);
+}
 
-    settings.shaderFallback = window.shaderSupport();
-    settings.resolve(*configmenu);
+} // namespace
+
+void buildInterfaceTables(InterfaceManager &ui, const AttributeRepository &repository, GameWindow &window,
+                          const QString &modDirectory, InterfaceRefs &refs)
+{
+    // The order matters where panels share a z: the later one is drawn over the earlier one
+    // and gets the mouse first.
+    buildBackground(ui, modDirectory, window.presentationRandom(), refs.bg);
+    buildCopyright(ui, refs.copyright);
+    buildFirstRunMenu(ui, refs.firstrunmenu);
+    buildMainMenu(ui, refs.mainmenu);
+    buildSinglePlayMenu(ui, repository, refs.singleplaymenu);
+    buildConfigMenu(ui, window, refs.configmenu);
+    buildPauseMenu(ui, refs.pausemenu);
+    buildLoadingMenu(ui, refs.loadingmenu);
+    buildMapEditMenu(ui, refs.mapeditmenu);
+    buildHud(ui, refs.hud);
+    buildHud2(ui, refs.hud2);
+    buildComboPanel(ui, refs.combopanel);
+    buildTargetPanel(ui, refs.targetpanel);
+    buildOverlay(ui, QStringLiteral("inner"), QStringLiteral("inner.png"), refs.inner);
+    buildOverlay(ui, QStringLiteral("gapmask"), QStringLiteral("gapmask.png"), refs.gapmask);
+    buildBaseMenu(ui, refs.basemenu);
+    buildPlayerPanel(ui, refs.playerpanel);
+    buildSelectPilotPanel(ui, refs.selectpilotpanel);
+    buildVehiclePanel(ui, refs.vehiclepanel);
+    buildCommandMenu(ui, refs.commandmenu);
+    buildBuildMenu(ui, refs.buildmenu);
 }

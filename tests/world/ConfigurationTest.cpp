@@ -1,6 +1,7 @@
 #include "world/Configuration.h"
 #include "input/KeyboardManager.h"
 #include "input/MouseManager.h"
+#include "math/Random.h"
 #include "support/RecordingLog.h"
 #include "ui/InterfaceManager.h"
 #include "world/GameWindow.h"
@@ -24,6 +25,8 @@ public:
     void leaveFullScreen() override { leftFullScreen = true; }
     void setMultisampling(bool on) override { multisampling = on; }
     void resetFrameClock() override {}
+    Random &presentationRandom() override { return random; }
+    Random random;
     int effectLevel = 4;
     float density = 5.0f;
     bool leftFullScreen = false;

@@ -100,6 +100,11 @@ bool COvGraphic::shaderSupport() const
     return renderer->shaders.shadersSupported;
 }
 
+Random &COvGraphic::presentationRandom()
+{
+    return renderer->random;
+}
+
 void COvGraphic::leaveFullScreen()
 {
     if (isFullScreen())

@@ -40,6 +40,7 @@ public:
     void setMultisampling(bool enabled) override;
     void resetFrameClock() override;
     bool shaderSupport() const override;
+    Random &presentationRandom() override;
 
     // RenderHost
     void logMessage(const QString &text) override;

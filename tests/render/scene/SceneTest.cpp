@@ -153,10 +153,11 @@ TEST(Scene, MistOverlayShowsTheStrengthUnderTheCamera)
     SceneFixture f;
     f.flatTerrain();
     f.map->cell(1, 1)[1] = 0.4f;
-    Panel *overlay = f.window->interface->addPanel("gapmask", 0, 0, 0, 0, 0, 0, 8, 8, "");
-    overlay->visible = false;
-    // The scene finds its overlay panel once, when the interface has been built.
-    f.window->scene->attachInterface(*f.window->interface);
+    // The interface tables build the overlay panel, hidden; the scene found it when the
+    // interface was built.
+    Panel *overlay = f.world->refs.gapmask.panel;
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->visible);
     f.window->interface->screenWidth = 13.44f;
     f.window->interface->screenHeight = 8.4f;
     f.window->markSceneLoaded();
