@@ -15,6 +15,8 @@
 #include <GL/glew.h>
 #include <GL/glu.h>
 
+#include <QImage>
+
 namespace {
 
 constexpr double kFieldOfView = 40.0;
@@ -32,6 +34,20 @@ constexpr float kCaptionLeft = 0.2f;
 constexpr float kCaptionLineHeight = 0.14f;
 // The dashed border of disabled widgets: the low eight bits of every sixteen.
 constexpr GLushort kDashPattern = 255;
+
+bool isOpaque(const QImage &image)
+{
+    if (!image.hasAlphaChannel())
+        return true;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(row[x]) != 255)
+                return false;
+    }
+    return true;
+}
 
 const char *const kCursorFiles[InterfaceRenderer::kCursors] = {"interface/arrow.png", "interface/aim.png",
                                                                "interface/aim2.png"};
@@ -213,7 +229,7 @@ void InterfaceRenderer::drawPanel(Panel &p)
     fillShape(body, pal[0]);
     if (p.background.texture)
         drawPicture(p.background.texture, p.background.texx - p.width / 2, p.height / 2 - p.background.texy,
-                    p.background.texw, p.background.texh, p.background.colour);
+                    p.background.texw, p.background.texh, p.background.colour, opaque(p.background.texture));
     // The title bar follows the cut of the top-left corner and ends in a cut of its own.
     Shape title;
     title.add(left, top - kTitleHeight);
@@ -242,9 +258,12 @@ unsigned InterfaceRenderer::picture(const QString &file)
     if (const auto found = pictures.constFind(file); found != pictures.cend())
         return *found;
     unsigned texture = 0;
-    if (!loadTexture(host.modPath(QStringLiteral("interface/") + file), &texture))
+    QImage image;
+    if (!loadTexture(host.modPath(QStringLiteral("interface/") + file), &texture, &image))
         return 0;
     pictures.insert(file, texture);
+    if (isOpaque(image))
+        opaquePictures.insert(texture);
     return texture;
 }
 

@@ -3,6 +3,7 @@
 #include "ui/Palette.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -90,12 +91,15 @@ private:
     bool buildMinimap(const GameMap &map);
     // A picture of "interface/" by file name, loaded once; 0 when it cannot be loaded.
     unsigned picture(const QString &file);
+    bool opaque(unsigned texture) const { return opaquePictures.contains(texture); }
     void text(const QString &caption, float left, float top, float maxWidth, float lineHeight, const Rgba &colour,
               bool large = false);
     void textClipped(const QString &caption, float left, float top, float maxWidth, float maxHeight, float lineHeight,
                      const Rgba &colour);
 
     QHash<QString, unsigned> pictures;
+    // Pictures without any transparent pixel.
+    QSet<unsigned> opaquePictures;
     // The interface camera's view, for placing the light of button models.
     double view[16] = {};
     bool cursorsTried = false;

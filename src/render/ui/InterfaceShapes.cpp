@@ -45,8 +45,15 @@ void setColour(const Rgba &c)
     glColor4f(c.r, c.g, c.b, c.a);
 }
 
+bool leavesFrameAsIs(const Rgba &colour)
+{
+    return colour.a <= 0 && glIsEnabled(GL_BLEND);
+}
+
 void fillShape(const Shape &shape, const Rgba &colour)
 {
+    if (leavesFrameAsIs(colour))
+        return;
     setColour(colour);
     glBegin(GL_POLYGON);
     for (int i = 0; i < shape.count; ++i)
@@ -56,6 +63,8 @@ void fillShape(const Shape &shape, const Rgba &colour)
 
 void fillShapeShaded(const Shape &shape, const Rgba &leftColour, const Rgba &rightColour)
 {
+    if (leavesFrameAsIs(leftColour) && leavesFrameAsIs(rightColour))
+        return;
     float minX = shape.points[0].x, maxX = minX;
     for (int i = 1; i < shape.count; ++i) {
         minX = std::min(minX, shape.points[size_t(i)].x);
@@ -75,6 +84,8 @@ void fillShapeShaded(const Shape &shape, const Rgba &leftColour, const Rgba &rig
 
 void outlineShape(const Shape &shape, const Rgba &colour, float width, bool dashed)
 {
+    if (leavesFrameAsIs(colour))
+        return;
     if (dashed)
         glEnable(GL_LINE_STIPPLE);
     glLineWidth(width);
@@ -87,10 +98,13 @@ void outlineShape(const Shape &shape, const Rgba &colour, float width, bool dash
         glDisable(GL_LINE_STIPPLE);
 }
 
-void drawPicture(unsigned texture, float left, float top, float width, float height, const Rgba &colour)
+void drawPicture(unsigned texture, float left, float top, float width, float height, const Rgba &colour, bool opaque)
 {
-    if (!texture)
+    if (!texture || leavesFrameAsIs(colour))
         return;
+    const bool unblended = opaque && colour.a >= 1 && glIsEnabled(GL_BLEND);
+    if (unblended)
+        glDisable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
     setColour(colour);
@@ -106,4 +120,6 @@ void drawPicture(unsigned texture, float left, float top, float width, float hei
     glVertex2f(left + width, top);
     glEnd();
     glDisable(GL_TEXTURE_2D);
+    if (unblended)
+        glEnable(GL_BLEND);
 }

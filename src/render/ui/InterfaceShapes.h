@@ -24,11 +24,17 @@ Shape cutRectangle(float left, float top, float right, float bottom, float cutTo
 Shape rectangle(float left, float top, float right, float bottom);
 
 void setColour(const Rgba &colour);
+// Whether drawing in a colour leaves the frame as it is: fully transparent while blending. The
+// interface skips such shapes (whole panels and buttons of the invisible palette).
+bool leavesFrameAsIs(const Rgba &colour);
 // Filled in one colour, or shaded from `leftColour` at the leftmost corner to `rightColour` at
 // the rightmost one. Convex shapes only.
 void fillShape(const Shape &shape, const Rgba &colour);
 void fillShapeShaded(const Shape &shape, const Rgba &leftColour, const Rgba &rightColour);
 // The closed outline; `dashed` uses the interface's line stipple.
 void outlineShape(const Shape &shape, const Rgba &colour, float width, bool dashed);
-// A textured rectangle with the whole picture on it.
-void drawPicture(unsigned texture, float left, float top, float width, float height, const Rgba &colour);
+// A textured rectangle with the whole picture on it. An `opaque` picture in an opaque colour
+// replaces what lies below whether blended or not, and is drawn without blending, which costs
+// a software renderer much less.
+void drawPicture(unsigned texture, float left, float top, float width, float height, const Rgba &colour,
+                 bool opaque = false);

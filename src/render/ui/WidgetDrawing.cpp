@@ -89,7 +89,7 @@ void InterfaceRenderer::drawButton(Widget &w)
     if (w.textureName) {
         const bool own = w.texw > 0 && w.texh > 0;
         drawPicture(w.textureName, k.left + w.texx, k.top - w.texy, own ? w.texw : w.w, own ? w.texh : w.h,
-                    Rgba{w.texr, w.texg, w.texb, w.texa});
+                    Rgba{w.texr, w.texg, w.texb, w.texa}, opaque(w.textureName));
     }
     if (w.minimap)
         drawMinimap(w);
@@ -152,7 +152,7 @@ void InterfaceRenderer::drawLabel(Widget &w)
     if (w.textureName) {
         const bool own = w.texw > 0 && w.texh > 0;
         drawPicture(w.textureName, k.left + w.texx, k.top - w.texy, own ? w.texw : w.w, own ? w.texh : w.h,
-                    Rgba{w.texr, w.texg, w.texb, w.texa});
+                    Rgba{w.texr, w.texg, w.texb, w.texa}, opaque(w.textureName));
     }
     text(w.caption, k.left, k.top, w.w, w.largefont ? kLargeLineHeight : kLineHeight, k.ink, w.largefont);
 }
