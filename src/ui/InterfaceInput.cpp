@@ -73,8 +73,14 @@ Widget *InterfaceManager::update(int elapsed)
     const double mx = mouse.x, my = mouse.y;
 
     // The one-step flags last one step wherever their widget is, so that a flag set just before
-    // its panel is hidden, flipped away or disabled is not left standing.
-    forEachWidget(panels, [](Widget &w) { w.highlight = w.clicked = w.changed = false; });
+    // its panel is hidden, flipped away or disabled is not left standing. The highlight is the
+    // mouse's only where the mouse can reach; elsewhere it stays as the game or a script set it.
+    forEachWidget(panels, [](Widget &w) { w.clicked = w.changed = false; });
+    for (const auto &panel : panels)
+        if (panel->interactive && panel->visible)
+            for (const auto &widget : panel->widgets)
+                if (widget->enabled && widget->visible)
+                    widget->highlight = false;
 
     WindowRect hitRect;
     Widget *hit = widgetUnderMouse(mx, my, &hitRect);

@@ -86,8 +86,18 @@ TEST(InterfaceStep, OneStepFlagsEndEvenWhenThePanelIsGone)
     // The click's action hides the panel; its flags still last one step.
     p->visible = false;
     t.step();
-    EXPECT_FALSE(radio->clicked || radio->changed || radio->highlight);
+    EXPECT_FALSE(radio->clicked || radio->changed);
     EXPECT_FALSE(other->changed);
+    // A highlight where the mouse cannot reach is left as it was set.
+    radio->highlight = true;
+    p->visible = true;
+    p->interactive = false;
+    t.step();
+    EXPECT_TRUE(radio->highlight);
+    p->interactive = true;
+    t.pointAt(1.5f, -1.5f);
+    t.step();
+    EXPECT_FALSE(radio->highlight);
 }
 
 TEST(InterfaceStep, TransitionsTurnHalfADegreePerMillisecond)
