@@ -66,8 +66,9 @@ public:
     // The battle's map, for the minimap's terrain.
     std::function<const GameMap *()> currentMap;
     // A unit inside a push button (`drawunit`): called with the button's model transform and
-    // light in place and the scale of the picture; draws nothing while it is empty.
-    std::function<void(const Widget &button, float scale)> drawUnit;
+    // light in place and the picture's size (the button's width, 1.2 times under the mouse),
+    // which the unit's model divides by its size hint. Nothing is drawn while it is empty.
+    std::function<void(const Widget &button, float size)> drawUnit;
     // The units on the minimap, in the minimap's unit square (-0.5 to 0.5, map x and y).
     std::function<void(const Widget &button)> drawMinimapUnits;
 
