@@ -54,10 +54,3 @@ void InterfaceManager::log(const QString &text)
 {
     logSink.logMessage(text);
 }
-
-Widget *InterfaceManager::update(int)
-{
-    if (!measured)
-        return nullptr;
-    return captured;
-}

@@ -1,6 +1,15 @@
 #include "ui/Panel.h"
 
+#include "ui/InterfaceManager.h"
+
 #include <algorithm>
+
+namespace {
+
+// Captions of buttons are laid out at this line height.
+constexpr float kCaptionLineHeight = 0.14f;
+
+} // namespace
 
 Widget *Panel::findWidget(const QString &widgetName) const
 {
@@ -45,8 +54,12 @@ Widget *Panel::addWidget(int kind, const QString &widgetName, float wx, float wy
 Widget *Panel::addButton(const QString &n, float x_, float y_, float z_, float w_, float h_, const QString &text)
 {
     Widget *w = addWidget(PushButton, n, x_, y_, z_, w_, h_);
-    if (w)
-        w->caption = text;
+    if (!w)
+        return nullptr;
+    w->caption = text;
+    // Measured once: the caption is centred by this height however it changes later.
+    if (owner && owner->measureTextHeight)
+        w->captionHeight = owner->measureTextHeight(text, w_, kCaptionLineHeight);
     return w;
 }
 

@@ -73,4 +73,13 @@ public:
     // Appends a line to a list; returns its index, or -1 when the list is full.
     int addLine(const QString &text);
     void setIcon(const QString &file, float texx, float texy, float texw, float texh);
+
+    // The mouse, in widget-local coordinates (lx from 0 to w, ly from 0 to h; outside those
+    // while the widget holds the mouse). Run by the interface manager (WidgetMouse.cpp).
+    // Every step while this widget is the one under the mouse (or captured).
+    void drag(float lx, float ly, int elapsed);
+    // At the press of the left button on this widget.
+    void pressAt(float ly);
+    // At the release of the left button over this widget; radio groups are the manager's.
+    void releaseOver();
 };

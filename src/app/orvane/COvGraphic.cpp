@@ -7,6 +7,7 @@
 #include "render/COvModel.h"
 #include "render/GameRenderer.h"
 #include "render/scene/SceneRenderer.h"
+#include "render/ui/InterfaceRenderer.h"
 #include "ui/InterfaceManager.h"
 #include "world/GameWorld.h"
 #include "world/map/GameMap.h"
@@ -69,6 +70,7 @@ void COvGraphic::releaseGl()
     // current.
     if (glInitialized)
         makeCurrent();
+    interfaceRenderer.reset();
     scene.reset();
     renderer.reset();
     if (glInitialized)
@@ -286,12 +288,20 @@ void COvGraphic::initializeGL()
     setCamera(0, 0, 0, 0.7854f, 0.7854f, 25.0f);
     renderer->setupOpenGL();
     readModelList(true);
+    // The fonts come before the interface tables, which measure button captions with them.
+    interfaceRenderer = std::make_unique<InterfaceRenderer>(*this, *interface, renderer->modelTable, camera);
+    interfaceRenderer->hideSystemCursor = [this] { setCursor(Qt::BlankCursor); };
+    interfaceRenderer->currentMap = [this]() -> const GameMap * {
+        const GameWorld *world = engine.world();
+        return world ? world->map.get() : nullptr;
+    };
     GameWorld *world = engine.world();
     if (world) {
         world->buildInterface();
         world->loadConfiguration();
     }
     scene->attachInterface(*interface);
+    scene->drawInterface = [this] { interfaceRenderer->draw(); };
     if (SoundEngine *sound = engine.sound())
         sound->playMusic(QStringLiteral("menu.wav"), true);
 }

@@ -18,6 +18,7 @@ class EngineLink;
 class GameMap;
 class GameRenderer;
 class InterfaceManager;
+class InterfaceRenderer;
 class KeyboardManager;
 class MouseManager;
 class SceneRenderer;
@@ -25,8 +26,8 @@ class Widget;
 
 // The game's one window: owns the OpenGL context, runs the frame loop on a 1 ms timer,
 // turns Qt's input events into the keyboard and mouse tables and the camera inputs, and
-// owns the renderers (the GL base with the model table, and the scene), the camera and the
-// interface.
+// owns the renderers (the GL base with the model table, the scene and the interface), the
+// camera and the interface.
 class COvGraphic : public QOpenGLWidget, public GameWindow, public RenderHost {
 public:
     COvGraphic(EngineLink &engine, KeyboardManager &keyboard, MouseManager &mouse, bool startFullScreen,
@@ -88,6 +89,8 @@ public:
     float zoomInput = 0.0f, yawInput = 0.0f, pitchInput = 0.0f;
     std::unique_ptr<GameRenderer> renderer;
     std::unique_ptr<SceneRenderer> scene;
+    // Draws the interface and owns its fonts; made by the first OpenGL initialisation.
+    std::unique_ptr<InterfaceRenderer> interfaceRenderer;
 
 protected:
     void timerEvent(QTimerEvent *event) override;

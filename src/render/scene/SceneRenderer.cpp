@@ -170,7 +170,10 @@ void SceneRenderer::attachInterface(InterfaceManager &ui_)
 
 bool SceneRenderer::glowActive(const SceneState &state) const
 {
-    return renderer.glowAvailable() && !state.editing && state.settings && state.settings->bloom();
+    // The glow of an empty scene (nothing loaded, nothing queued: the menus) adds black to
+    // black, so such a frame skips its passes and shows the same picture.
+    const bool empty = !sceneLoaded && renderQueue.count == 0 && markerQueue.count == 0;
+    return !empty && renderer.glowAvailable() && !state.editing && state.settings && state.settings->bloom();
 }
 
 double SceneRenderer::aspect() const

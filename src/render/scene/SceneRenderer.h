@@ -60,7 +60,7 @@ public:
     // one); found once, after the interface is built.
     void attachInterface(InterfaceManager &ui);
 
-    // Whether this frame's scene goes through the glow.
+    // Whether this frame's scene goes through the glow; never for an empty scene.
     bool glowActive(const SceneState &state) const;
     void drawScene(const SceneState &state);
 

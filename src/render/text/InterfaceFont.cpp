@@ -178,7 +178,8 @@ void InterfaceFont::draw(const QByteArray &text, float left, float top, float ma
         const int slot = slotOf(token.character);
         if (!glyphSlots[size_t(slot)].textureReady)
             renderSlot(slot);
-        glColor4fv(colours[size_t(colour)].data());
+        const auto &c = colours[size_t(colour)];
+        glColor4f(c[0] * tint[0], c[1] * tint[1], c[2] * tint[2], c[3] * tint[3]);
         glPushMatrix();
         glTranslatef(left + x, baseline, 0);
         glScalef(scale, scale, 1);

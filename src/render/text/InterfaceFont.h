@@ -67,6 +67,9 @@ public:
     QByteArray fontPath; // UTF-8
     int pixelSize;
     std::array<std::array<float, 4>, kColours> colours; // RGBA of the markup's colour codes
+    // Multiplies every colour of the markup: the interface draws a text in its widget's text
+    // colour this way, and the markup's white (the start colour) then shows that colour.
+    std::array<float, 4> tint{1, 1, 1, 1};
     std::array<GlyphSlot, kGlyphSlots> glyphSlots;
     std::array<unsigned, kGlyphNames> glyphTextures{}; // 0 until the first draw
     unsigned glyphLists = 0;                           // first of kGlyphNames lists; 0 until the first draw
