@@ -164,7 +164,9 @@ void InterfaceRenderer::measure()
         ui.screenWidth = 2 * corner.x;
         ui.screenHeight = 2 * corner.y;
     }
-    if (Panel *background = ui.findPanel(QStringLiteral("background")); background && background->visible) {
+    // The menus' background panel is "bg" in the interface tables; sized to the screen it covers
+    // windows of any shape, also those wider than its table size.
+    if (Panel *background = ui.findPanel(QStringLiteral("bg")); background && background->visible) {
         background->width = background->background.texw = ui.screenWidth;
         background->height = background->background.texh = ui.screenHeight;
     }

@@ -264,7 +264,7 @@ TEST(InterfaceDrawing, MeasuringFollowsEveryResize)
 {
     REQUIRE_DISPLAY();
     InterfaceFixture f;
-    Panel *background = f.ui().addPanel("background", 0, 0, 0, 0, 0, 0, 1, 1, "");
+    Panel *background = f.ui().addPanel("bg", 0, 0, 0, 0, 0, 0, 1, 1, "");
     background->setBackground("none.png", 0, 0, 1, 1);
     const auto check = [&](QSize size) {
         f.window->resize(size);
