@@ -138,6 +138,8 @@ int main(int argc, char **argv)
         });
         std::printf("parse from memory:       %8.2f ms\nread into warm buffer:   %8.2f ms\n", parse * 1e3, warm * 1e3);
     }
-    std::printf("goal: editor load at most 5 times the plain read: %s\n", editor <= 5 * plain ? "met" : "NOT met");
+    std::printf("goal: editor load at most 2 times the plain read: %s\n", editor <= 2 * plain ? "met" : "NOT met");
+    std::printf("goal: game load with markers at most 3 times the plain read: %s\n",
+                game <= 3 * plain ? "met" : "NOT met");
     return 0;
 }
