@@ -53,7 +53,7 @@ QImage terrainPicture(int side)
 // The bytes the map keeps for its terrain grid.
 size_t gridBytes(const GameMap &map)
 {
-    return map.terrain.size() * sizeof(map.terrain[0]);
+    return map.terrain.storageBytes();
 }
 
 // Run as a child: one load of the map in this fresh process, its time printed in milliseconds.
