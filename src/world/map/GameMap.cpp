@@ -100,6 +100,7 @@ bool GameMap::load(const QString &path, bool allowScript)
         return false;
     }
     takeTerrain(terrainFile, flags);
+    asteroids.reserve(terrainFile.asteroids.size());
     for (const Asteroid &s : terrainFile.asteroids)
         addAsteroid(s, false);
     chainGrids();

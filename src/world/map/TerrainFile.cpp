@@ -87,19 +87,38 @@ bool readRunCells(ModelStreamReader &in, qint64 total, TerrainGrid &grid, QStrin
     const char *p = first;
     quint8 *const cells = grid.bytes();
     qint64 position = 0;
-    while (position < last) {
-        if (p == end)
-            return refuse(error, QStringLiteral("the terrain runs end before the grid is filled"));
+    // Stores the next record's cell and returns its run length; the cell lies inside the grid
+    // wherever this is called, even for a length the caller then refuses.
+    auto take = [&] {
         const quint32 record = qFromLittleEndian<quint32>(p);
         p += 4;
         const qint64 length = record >> 24;
+        const quint32 cell = record & 0x00ffffffu;
+        if (cell != 0)
+            qToLittleEndian<quint32>(cell, cells + position * kTerrainChannels);
+        return length;
+    };
+    // While four records remain and four of the longest runs stay short of the last cell, the
+    // next four records can reach neither end: only their lengths need a look.
+    constexpr qint64 kLongestRun = 255;
+    while (last - position > 4 * kLongestRun && end - p >= 16) {
+        for (int k = 0; k < 4; ++k) {
+            const qint64 length = take();
+            if (length == 0)
+                return refuse(error, QStringLiteral("a terrain run of length 0"));
+            position += length;
+        }
+    }
+    while (position < last) {
+        if (p == end)
+            return refuse(error, QStringLiteral("the terrain runs end before the grid is filled"));
+        const char *const record = p;
+        const qint64 length = qFromLittleEndian<quint32>(record) >> 24;
         if (length == 0)
             return refuse(error, QStringLiteral("a terrain run of length 0"));
         if (length > last - position)
             return refuse(error, QStringLiteral("a terrain run reaches beyond the grid"));
-        const quint32 cell = record & 0x00ffffffu;
-        if (cell != 0)
-            qToLittleEndian<quint32>(cell, cells + position * kTerrainChannels);
+        take();
         position += length;
     }
     in.take(p - first);
