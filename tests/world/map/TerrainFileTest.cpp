@@ -222,6 +222,20 @@ TEST(TerrainFile, RefusesWhatReachesBeyondTheGridOrTheFile)
         EXPECT_FALSE(readTerrainFile(c.file, t, &why)) << c.what;
         EXPECT_FALSE(why.isEmpty()) << c.what;
     }
+
+    // A grid long enough for its runs to be read several at a time refuses the same faults.
+    const QByteArray wide = write(3000, 1, grid(3000, 1, {{1, 0, 0}}));
+    ASSERT_TRUE(readTerrainFile(wide, t));
+    const qsizetype records = (wide.size() - 48) / 4;
+    for (qsizetype r = 0; r < records; ++r) {
+        QString why;
+        EXPECT_FALSE(readTerrainFile(patched(wide, 40 + 4 * r, 0x01000000u), t, &why)) << r;
+        EXPECT_EQ(why, QStringLiteral("a terrain run of length 0")) << r;
+        EXPECT_FALSE(readTerrainFile(wide.left(40 + 4 * r), t, &why)) << r;
+    }
+    QString why;
+    EXPECT_FALSE(readTerrainFile(patched(wide, 40 + 4 * (records - 1), 0x000000ffu), t, &why));
+    EXPECT_EQ(why, QStringLiteral("a terrain run reaches beyond the grid"));
 }
 
 } // namespace
