@@ -66,7 +66,7 @@ public:
         element->~T();
         if (--m_live == 0) {
             m_blocks.clear();
-            m_free.clear();
+            m_free = std::vector<T *>();
             m_next = m_end = nullptr;
             return;
         }
