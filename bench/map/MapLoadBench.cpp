@@ -1,6 +1,8 @@
 // How much loading a 2048 × 2048 terrain file costs next to merely reading its bytes into
-// memory: the reader alone, and the whole map load (description, asteroids, mist clouds,
-// both grids). The terrain is generated from a picture of asteroid bands, with over ten thousand asteroids.
+// memory and next to allocating and zeroing the terrain grid the map keeps: the reader alone,
+// the whole map load (description, asteroids, mist clouds, both grids), and the first load in
+// a fresh process, where every page of the grid is new to the process. The terrain is
+// generated from a picture of asteroid bands, with over ten thousand asteroids.
 #include "common/LogSink.h"
 #include "math/Random.h"
 #include "world/map/GameMap.h"
@@ -11,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "bench/BenchTiming.h"
@@ -19,7 +22,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -44,11 +50,48 @@ QImage terrainPicture(int side)
     return image;
 }
 
+// The bytes the map keeps for its terrain grid.
+size_t gridBytes(const GameMap &map)
+{
+    return map.terrain.storageBytes();
+}
+
+// Run as a child: one load of the map in this fresh process, its time printed in milliseconds.
+int firstLoad(const QString &mod, const QString &path)
+{
+    QuietLog log;
+    Random random(1);
+    GameMap map(log, mod, random);
+    QElapsedTimer t;
+    t.start();
+    if (!map.load(path, false))
+        return 1;
+    std::printf("%.3f\n", t.nsecsElapsed() / 1e6);
+    return 0;
+}
+
+// The median of `runs` first loads, each in a new process; a negative value when a child fails.
+double medianFirstLoad(const QString &mod, const QString &path, int runs)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first-load"), mod, path});
+        if (!child.waitForFinished(60000) || child.exitCode() != 0)
+            return -1.0;
+        times.push_back(child.readAllStandardOutput().trimmed().toDouble());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--first-load")
+        return firstLoad(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     keepFreedMemory();
     const int side = argc > 1 ? std::max(2, std::atoi(argv[1])) : 2048;
     const int runs = 3;
@@ -98,16 +141,40 @@ int main(int argc, char **argv)
                 std::abort();
         });
     };
+    // What a grid of this size costs before a single cell is read: the grid as the map keeps
+    // it, and the same cells as three floats each, the form the map once kept them in.
+    const size_t grid = gridBytes(map);
+    const size_t floatGrid = size_t(side) * size_t(side) * kTerrainChannels * sizeof(float);
+    auto allocateAndZero = [&](size_t bytes) {
+        return best(runs, [&] {
+            // Written out rather than left to calloc, which may hand over untouched pages.
+            const std::unique_ptr<char[]> cells(new char[bytes]);
+            std::memset(cells.get(), 0, bytes);
+            if (cells[bytes / 2] != 0)
+                std::abort();
+        });
+    };
     // Rounds alternate the measurements so that a busy machine affects them alike.
-    double plain = 1e30, reader = 1e30, load = 1e30;
+    double plain = 1e30, zero = 1e30, zeroFloats = 1e30, reader = 1e30, load = 1e30;
     for (int round = 0; round < 3; ++round) {
         plain = std::min(plain, plainRead());
+        zero = std::min(zero, allocateAndZero(grid));
+        zeroFloats = std::min(zeroFloats, allocateAndZero(floatGrid));
         reader = std::min(reader, parse());
         load = std::min(load, fullLoad());
     }
-    std::printf("file: %.2f MB\n", megabytes);
+    const double first = medianFirstLoad(dir.path(), path, 3);
+    std::printf("file: %.2f MB, terrain grid: %.2f MB (as floats: %.2f MB)\n", megabytes, grid / 1e6, floatGrid / 1e6);
     std::printf("plain read into memory:  %8.2f ms\n", plain * 1e3);
+    std::printf("allocate and zero grid:  %8.2f ms\n", zero * 1e3);
+    std::printf("  the same as floats:    %8.2f ms\n", zeroFloats * 1e3);
     std::printf("terrain reader (memory): %8.2f ms  ratio %.2f to the plain read\n", reader * 1e3, reader / plain);
-    std::printf("whole map load:          %8.2f ms  ratio %.2f to the plain read\n", load * 1e3, load / plain);
+    std::printf("whole map load:          %8.2f ms  ratio %.2f to the plain read, %.2f to allocate and zero, "
+                "%.2f to the same as floats\n",
+                load * 1e3, load / plain, load / zero, load / zeroFloats);
+    std::printf("first load, new process: %8.2f ms  (median of 3 processes)\n", first);
+    std::printf("goal: whole map load at most 3 times allocate and zero of the grid as floats: %s\n",
+                load <= 3 * zeroFloats ? "met" : "NOT met");
+    std::printf("goal: first load in a new process under 60 ms: %s\n", first >= 0 && first < 60 ? "met" : "NOT met");
     return 0;
 }

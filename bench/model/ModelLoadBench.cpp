@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -58,6 +59,20 @@ void buildGrid(CMyModel &model, int side, int motions)
         }
         model.applyFrame(m, 0);
     }
+}
+
+// The bytes of the document a load builds: elements and their handles, group members and
+// keys. Reading the file and writing that much memory is as fast as any load can be.
+size_t documentBytes(const CMyModel &model)
+{
+    size_t n = model.vertices.size() * (sizeof(CMyVector) + sizeof(model.vertices[0]))
+               + model.surfaces.size() * (sizeof(CMySurface) + sizeof(model.surfaces[0]));
+    for (const auto &g : model.groups)
+        n += g->members.size() * sizeof(CMySurface *);
+    for (const auto &motion : model.motions)
+        for (const auto &f : motion->frames)
+            n += f->vertexKeys.size() * sizeof(CMyVertexKey) + f->surfaceKeys.size() * sizeof(CMySurfaceKey);
+    return n;
 }
 
 } // namespace
@@ -137,7 +152,22 @@ int main(int argc, char **argv)
             f.read(again.data(), again.size());
         });
         std::printf("parse from memory:       %8.2f ms\nread into warm buffer:   %8.2f ms\n", parse * 1e3, warm * 1e3);
+
+        CMyModel model;
+        readModel(bytes, model, ModelReadMode::Editor, true);
+        const size_t document = documentBytes(model);
+        const double fill = best(runs, [&] {
+            // Written out rather than left to calloc, which may hand over untouched pages.
+            const std::unique_ptr<char[]> memory(new char[document]);
+            std::memset(memory.get(), 0, document);
+            if (memory[document / 2] != 0)
+                std::abort();
+        });
+        std::printf("document: %.1f MB; writing that much: %.2f ms, with the plain read: ratio %.2f\n", document / 1e6,
+                    fill * 1e3, (plain + fill) / plain);
     }
-    std::printf("goal: editor load at most 5 times the plain read: %s\n", editor <= 5 * plain ? "met" : "NOT met");
+    std::printf("goal: editor load at most 2 times the plain read: %s\n", editor <= 2 * plain ? "met" : "NOT met");
+    std::printf("goal: game load with markers at most 3 times the plain read: %s\n",
+                game <= 3 * plain ? "met" : "NOT met");
     return 0;
 }

@@ -64,7 +64,7 @@ int main(int argc, char **argv)
     GameMap &map = *engine.gameWorld->map;
     map.cellSize = 10.0f;
     map.columns = map.rows = 100;
-    map.terrain.assign(100 * 100 * 3, 0.0f);
+    map.terrain.reset(100, 100);
     map.coarseGrid.reset(GridHeader{2, 2, 500.0f});
     map.fineGrid.reset(GridHeader{25, 25, 40.0f});
     Random random(7);

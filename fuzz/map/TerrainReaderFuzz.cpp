@@ -44,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TerrainFile t;
     if (!readTerrainFile(bytes, t))
         return 0;
-    check(t.cells.size() == size_t(t.terrain.columns) * size_t(t.terrain.rows) * kTerrainChannels,
-          "cells out of step with the grid");
+    check(t.cells.cellCount() == size_t(t.terrain.columns) * size_t(t.terrain.rows), "cells out of step with the grid");
 
     // The load's fixed-asteroid rule: each asteroid names the last level-0 one before it.
     std::vector<Asteroid> fixed;

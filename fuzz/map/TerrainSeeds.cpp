@@ -25,8 +25,8 @@ QByteArray currentFile(int columns, int rows, int asteroids, int wayPoints)
     std::vector<WayPoint> ways(static_cast<size_t>(wayPoints));
     for (int i = 0; i < wayPoints; ++i)
         ways[size_t(i)] = WayPoint{float(i), float(i), 25.0f, {(i + 1) % wayPoints, (i + wayPoints - 1) % wayPoints}};
-    return terrainFileBytes(terrain, GridHeader{columns / 20 + 1, rows / 20 + 1, kFineCellSize}, coarse, cells, rocks,
-                            ways);
+    return terrainFileBytes(terrain, GridHeader{columns / 20 + 1, rows / 20 + 1, kFineCellSize}, coarse,
+                            TerrainGrid::fromValues(unsigned(columns), unsigned(rows), cells), rocks, ways);
 }
 
 // An older layout, field by field: a 3 × 2 grid, one asteroid, one way-point where it has them.

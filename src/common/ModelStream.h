@@ -20,6 +20,8 @@ public:
     qsizetype remaining() const { return m_end - m_pos; }
     bool has(qint64 bytes) const { return bytes >= 0 && bytes <= remaining(); }
 
+    // Where the next field starts, for records decoded in place.
+    const char *position() const { return m_pos; }
     // The next `bytes` bytes, for records decoded in place; the caller checked `has`.
     const char *take(qsizetype bytes)
     {

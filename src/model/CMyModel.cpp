@@ -9,25 +9,34 @@ CMyModel::~CMyModel() = default;
 
 int CMyModel::addVertex(float x, float y, float z)
 {
-    auto v = std::make_unique<CMyVector>(x, y, z);
+    ElementHandle<CMyVector> v = vertexPool.make(x, y, z);
     v->index = vertexCount();
     vertices.push_back(std::move(v));
     return vertexCount() - 1;
 }
 
-int CMyModel::addSurface(int a, int b, int c)
+int CMyModel::addSurface(int a, int b, int c, const CMySurfaceValues &values)
 {
     const int n = vertexCount();
     if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n)
         return -1;
-    auto s = std::make_unique<CMySurface>();
-    s->vertex[0] = vertices[a].get();
-    s->vertex[1] = vertices[b].get();
-    s->vertex[2] = vertices[c].get();
-    s->index = surfaceCount();
+    ElementHandle<CMySurface> s =
+        surfacePool.make(vertices[a].get(), vertices[b].get(), vertices[c].get(), surfaceCount(), values);
     s->computeFaceNormal();
     surfaces.push_back(std::move(s));
     return surfaceCount() - 1;
+}
+
+void CMyModel::reserveVertices(int count)
+{
+    vertices.reserve(vertices.size() + size_t(count));
+    vertexPool.reserve(size_t(count));
+}
+
+void CMyModel::reserveSurfaces(int count)
+{
+    surfaces.reserve(surfaces.size() + size_t(count));
+    surfacePool.reserve(size_t(count));
 }
 
 void CMyModel::emptyScene()

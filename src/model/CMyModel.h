@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ElementPool.h"
 #include "model/ModelElements.h"
 
 #include <QObject>
@@ -14,12 +15,16 @@
 // outside its list does nothing.
 class CMyModel : public QObject {
     Q_OBJECT
+    // Where vertices and surfaces live; declared before the lists, so that they outlive them.
+    ElementPool<CMySurface> surfacePool;
+    ElementPool<CMyVector> vertexPool;
+
 public:
     explicit CMyModel(QObject *parent = nullptr);
     ~CMyModel() override;
 
-    std::vector<std::unique_ptr<CMySurface>> surfaces;
-    std::vector<std::unique_ptr<CMyVector>> vertices;
+    std::vector<ElementHandle<CMySurface>> surfaces;
+    std::vector<ElementHandle<CMyVector>> vertices;
     std::vector<std::unique_ptr<CMyGroup>> groups;
     std::vector<std::unique_ptr<CMyMaterial>> materials;
     std::vector<std::unique_ptr<CMyMotion>> motions;
@@ -35,7 +40,11 @@ public:
     // Building (interactive tools and the file reader).
     int addVertex(float x, float y, float z);
     // The vertex numbers must name existing vertices; -1 is returned otherwise.
-    int addSurface(int a, int b, int c);
+    int addSurface(int a, int b, int c) { return addSurface(a, b, c, CMySurfaceValues()); }
+    int addSurface(int a, int b, int c, const CMySurfaceValues &values);
+    // Room for that many more vertices or surfaces, each kind side by side in memory.
+    void reserveVertices(int count);
+    void reserveSurfaces(int count);
 
     void emptyScene();
 
@@ -81,7 +90,11 @@ public:
     void applyFrame(int motionindex, int frame);
 
     // Face normals of surfaces touching selected vertices, then the smoothing groups.
-    void refreshNormals();
+    void refreshNormals() { refreshNormalsAfterAppend(surfaceCount(), vertexCount()); }
+    // The same, where the surfaces from `firstAppendedSurface` on and the vertices from
+    // `firstAppendedVertex` on are as addSurface and addVertex made them (a file just read):
+    // on no selected vertex, not smoothed, sums cleared. Those need no first pass.
+    void refreshNormalsAfterAppend(int firstAppendedSurface, int firstAppendedVertex);
 
     // File operations of the editor (the format lives in ModelFile.h).
     bool saveModel(const QString &filename);

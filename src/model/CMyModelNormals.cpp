@@ -23,12 +23,13 @@ void CMySurface::computeFaceNormal()
     faceNormal = CVec3(n.x / len, n.y / len, n.z / len);
 }
 
-void CMyModel::refreshNormals()
+void CMyModel::refreshNormalsAfterAppend(int firstAppendedSurface, int firstAppendedVertex)
 {
-    for (const auto &s : surfaces) {
-        if (s->usesSelectedVertex())
-            s->computeFaceNormal();
-        s->smoothed = false;
+    for (int i = 0; i < firstAppendedSurface; ++i) {
+        CMySurface &s = *surfaces[i];
+        if (s.usesSelectedVertex())
+            s.computeFaceNormal();
+        s.smoothed = false;
     }
 
     // Every smoothing group starts from cleared vertex sums. Clearing all vertices once and
@@ -39,9 +40,9 @@ void CMyModel::refreshNormals()
         anySmoothing = anySmoothing || g->isSmoothing();
     if (!anySmoothing)
         return;
-    for (const auto &v : vertices) {
-        v->smoothCount = 0;
-        v->smoothNormal = CVec3();
+    for (int i = 0; i < firstAppendedVertex; ++i) {
+        vertices[i]->smoothCount = 0;
+        vertices[i]->smoothNormal = CVec3();
     }
     const CMyGroup *previous = nullptr;
     for (const auto &g : groups) {

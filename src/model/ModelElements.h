@@ -64,6 +64,16 @@ struct CMyCorner {
     float v = 0.0f;
 };
 
+// What a model file records of a surface besides its vertices; the defaults are those of a
+// surface that was never changed.
+struct CMySurfaceValues {
+    int textureNumber = 0;
+    int material = -1;
+    float uv[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}; // u and v of corner 1, 2, 3
+    CMyRgba colour;
+    bool visible = true;
+};
+
 struct CMySurface {
     CMyVector *vertex[3] = {nullptr, nullptr, nullptr};
     CMyCorner corner[3];
@@ -75,6 +85,17 @@ struct CMySurface {
     bool visible = true;
     CMyRgba colour;
     bool smoothed = false;
+
+    CMySurface() = default;
+    // Every field given, so that a surface is written once when it is made (the file reader
+    // makes hundreds of thousands); the face normal is left zero for the caller to compute.
+    CMySurface(CMyVector *v1, CMyVector *v2, CMyVector *v3, int index_, const CMySurfaceValues &values)
+        : vertex{v1, v2, v3}, corner{{CVec3(), values.uv[0], values.uv[1]},
+                                     {CVec3(), values.uv[2], values.uv[3]},
+                                     {CVec3(), values.uv[4], values.uv[5]}},
+          faceNormal(), index(index_), textureNumber(values.textureNumber), selected(false), material(values.material),
+          visible(values.visible), colour(values.colour), smoothed(false)
+    {}
 
     bool usesSelectedVertex() const { return vertex[0]->selected || vertex[1]->selected || vertex[2]->selected; }
     bool uses(const CMyVector *v) const { return vertex[0] == v || vertex[1] == v || vertex[2] == v; }
@@ -115,6 +136,14 @@ struct CMySurfaceKey {
     int material = -1;
     int surfaceNumber = 0;
     bool visible = true;
+
+    CMySurfaceKey() = default;
+    // A key as the model file records it: the corners' texture coordinates (u and v of corner
+    // 1, 2, 3), with normals that the normal refresh derives.
+    CMySurfaceKey(const float (&uv)[6], int texture, int material_, int surface, bool visible_)
+        : corner{{CVec3(), uv[0], uv[1]}, {CVec3(), uv[2], uv[3]}, {CVec3(), uv[4], uv[5]}}, textureNumber(texture),
+          material(material_), surfaceNumber(surface), visible(visible_)
+    {}
 };
 
 struct CMyFrame {

@@ -88,13 +88,12 @@ bool ModelReader::readVertices()
 {
     if (!m_in.has(qint64(m_vertices) * 12))
         return fail(QStringLiteral("%1 vertices do not fit in the file").arg(m_vertices));
-    m_model.vertices.reserve(m_model.vertices.size() + m_vertices);
-    for (qint32 i = 0; i < m_vertices; ++i) {
-        const float x = m_in.float32();
-        const float y = m_in.float32();
-        const float z = m_in.float32();
-        m_model.addVertex(x, y, z);
-    }
+    // Only now, with the count known to fit in the file, is room made for it.
+    m_model.reserveVertices(m_vertices);
+    const char *v = m_in.take(qint64(m_vertices) * 12);
+    for (qint32 i = 0; i < m_vertices; ++i, v += 12)
+        m_model.addVertex(ModelStreamReader::float32At(v), ModelStreamReader::float32At(v + 4),
+                          ModelStreamReader::float32At(v + 8));
     return true;
 }
 
@@ -109,7 +108,7 @@ bool ModelReader::readSurfaces()
         16 + (hasMaterial ? 4 : 0) + (perCornerExtras ? 48 : 24) + (hasColour ? 16 : 0) + (hasVisible ? 4 : 0);
     if (!m_in.has(qint64(m_surfaces) * recordSize))
         return fail(QStringLiteral("%1 surfaces do not fit in the file").arg(m_surfaces));
-    m_model.surfaces.reserve(m_model.surfaces.size() + m_surfaces);
+    m_model.reserveSurfaces(m_surfaces);
     for (qint32 i = 0; i < m_surfaces; ++i) {
         int v[3];
         for (int c = 0; c < 3; ++c) {
@@ -117,32 +116,30 @@ bool ModelReader::readSurfaces()
             if (!vertexNumber(n, v[c]))
                 return fail(QStringLiteral("surface %1 names vertex %2 of %3").arg(i).arg(n).arg(m_vertices));
         }
-        const qint32 texture = m_in.int32();
-        int material = -1;
+        CMySurfaceValues values;
+        values.textureNumber = m_in.int32();
         if (hasMaterial) {
             const qint32 n = m_in.int32();
-            if (!materialNumber(n, material))
+            if (!materialNumber(n, values.material))
                 return fail(QStringLiteral("surface %1 names material %2 of %3").arg(i).arg(n).arg(m_materials));
         }
-        CMySurface &s = *m_model.surfaces[m_model.addSurface(v[0], v[1], v[2])];
-        s.textureNumber = texture;
-        s.material = material;
-        for (CMyCorner &corner : s.corner) {
-            corner.u = m_in.float32();
-            corner.v = m_in.float32();
+        for (int c = 0; c < 3; ++c) {
+            values.uv[2 * c] = m_in.float32();
+            values.uv[2 * c + 1] = m_in.float32();
             if (perCornerExtras) {
                 m_in.int32();
                 m_in.float32();
             }
         }
         if (hasColour) {
-            s.colour.red = m_in.float32();
-            s.colour.green = m_in.float32();
-            s.colour.blue = m_in.float32();
-            s.colour.alpha = m_in.float32();
+            values.colour.red = m_in.float32();
+            values.colour.green = m_in.float32();
+            values.colour.blue = m_in.float32();
+            values.colour.alpha = m_in.float32();
         }
         if (hasVisible)
-            s.visible = m_in.int32() != 0;
+            values.visible = m_in.int32() != 0;
+        m_model.addSurface(v[0], v[1], v[2], values);
     }
     return true;
 }
@@ -229,33 +226,34 @@ bool ModelReader::readFrame(CMyFrame &frame)
                         .arg(vertexKeys)
                         .arg(surfaceKeys));
     // Keys are the bulk of a file with motions: each is decoded in place from its record.
+    // Keys are the bulk of a file with motions: each is decoded from its record straight into
+    // its place, which the checked counts reserved. A frame that fails is dropped whole.
     const char *v = m_in.take(qint64(vertexKeys) * 16);
-    frame.vertexKeys.resize(vertexKeys);
-    for (CMyVertexKey &key : frame.vertexKeys) {
+    frame.vertexKeys.reserve(size_t(vertexKeys));
+    for (qint32 k = 0; k < vertexKeys; ++k, v += 16) {
+        CMyVertexKey &key = frame.vertexKeys.emplace_back();
         key.x = ModelStreamReader::float32At(v);
         key.y = ModelStreamReader::float32At(v + 4);
         key.z = ModelStreamReader::float32At(v + 8);
         const qint32 n = ModelStreamReader::int32At(v + 12);
-        v += 16;
         if (!vertexNumber(n, key.vertexNumber))
             return fail(QStringLiteral("a vertex key names vertex %1 of %2").arg(n).arg(m_vertices));
     }
     const char *s = m_in.take(qint64(surfaceKeys) * 40);
-    frame.surfaceKeys.resize(surfaceKeys);
-    for (CMySurfaceKey &key : frame.surfaceKeys) {
-        for (int c = 0; c < 3; ++c) {
-            key.corner[c].u = ModelStreamReader::float32At(s + 8 * c);
-            key.corner[c].v = ModelStreamReader::float32At(s + 8 * c + 4);
-        }
-        key.textureNumber = ModelStreamReader::int32At(s + 24);
+    frame.surfaceKeys.reserve(size_t(surfaceKeys));
+    for (qint32 k = 0; k < surfaceKeys; ++k, s += 40) {
+        float uv[6];
+        for (int i = 0; i < 6; ++i)
+            uv[i] = ModelStreamReader::float32At(s + 4 * i);
         const qint32 material = ModelStreamReader::int32At(s + 28);
         const qint32 surface = ModelStreamReader::int32At(s + 32);
-        key.visible = ModelStreamReader::int32At(s + 36) != 0;
-        s += 40;
-        if (!materialNumber(material, key.material))
+        int materialIndex = -1, surfaceIndex = 0;
+        if (!materialNumber(material, materialIndex))
             return fail(QStringLiteral("a surface key names material %1 of %2").arg(material).arg(m_materials));
-        if (!surfaceNumber(surface, key.surfaceNumber))
+        if (!surfaceNumber(surface, surfaceIndex))
             return fail(QStringLiteral("a surface key names surface %1 of %2").arg(surface).arg(m_surfaces));
+        frame.surfaceKeys.emplace_back(uv, ModelStreamReader::int32At(s + 24), materialIndex, surfaceIndex,
+                                       ModelStreamReader::int32At(s + 36) != 0);
     }
     return true;
 }
@@ -290,6 +288,8 @@ ModelReadResult readModel(const QByteArray &bytes, CMyModel &model, ModelReadMod
     }
     if (reset)
         model.emptyScene();
+    const int firstSurface = model.surfaceCount();
+    const int firstVertex = model.vertexCount();
     ModelReader reader(in, model, result.magic, mode);
     result.ok = reader.run();
     if (!result.ok) {
@@ -300,7 +300,7 @@ ModelReadResult readModel(const QByteArray &bytes, CMyModel &model, ModelReadMod
             if (s->material >= model.materialCount())
                 s->material = -1;
     }
-    model.refreshNormals();
+    model.refreshNormalsAfterAppend(firstSurface, firstVertex);
     return result;
 }
 

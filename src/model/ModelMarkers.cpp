@@ -1,5 +1,7 @@
 #include "model/ModelFile.h"
 
+#include <optional>
+
 namespace {
 
 constexpr int kMarkerTextureBase = 200;
@@ -14,18 +16,34 @@ public:
           m_vertexKey(model.vertices.size(), nullptr), m_surfaceKey(model.surfaces.size(), nullptr)
     {}
 
-    void enter(const CMyFrame &base, const CMyFrame &frame)
+    // The base pose itself, when its keys are as recorded (key k naming element k).
+    void enterBase(const CMyFrame &base)
     {
         m_base = &base;
         ++m_stamp;
+    }
+
+    // False, with the pose left unusable, when a key names an element outside the lists (never
+    // in a frame that was read or edited here).
+    bool enter(const CMyFrame &base, const CMyFrame &frame)
+    {
+        m_base = &base;
+        ++m_stamp;
+        const size_t vertices = m_vertexStamp.size();
         for (const CMyVertexKey &k : frame.vertexKeys) {
+            if (k.vertexNumber < 0 || size_t(k.vertexNumber) >= vertices)
+                return false;
             m_vertexStamp[k.vertexNumber] = m_stamp;
             m_vertexKey[k.vertexNumber] = &k;
         }
+        const size_t surfaces = m_surfaceStamp.size();
         for (const CMySurfaceKey &k : frame.surfaceKeys) {
+            if (k.surfaceNumber < 0 || size_t(k.surfaceNumber) >= surfaces)
+                return false;
             m_surfaceStamp[k.surfaceNumber] = m_stamp;
             m_surfaceKey[k.surfaceNumber] = &k;
         }
+        return true;
     }
 
     CVec3 vertex(int n) const
@@ -56,17 +74,6 @@ private:
     std::vector<const CMySurfaceKey *> m_surfaceKey;
 };
 
-bool keysInRange(const CMyModel &model, const CMyFrame &frame)
-{
-    for (const CMyVertexKey &k : frame.vertexKeys)
-        if (k.vertexNumber < 0 || k.vertexNumber >= model.vertexCount())
-            return false;
-    for (const CMySurfaceKey &k : frame.surfaceKeys)
-        if (k.surfaceNumber < 0 || k.surfaceNumber >= model.surfaceCount())
-            return false;
-    return true;
-}
-
 ModelMarkerPoint markerPoint(const FramePose &pose, const CMySurface &s, int texture)
 {
     CMyVector corners[3];
@@ -88,32 +95,46 @@ ModelMarkerPoint markerPoint(const FramePose &pose, const CMySurface &s, int tex
 ModelMarkerTable deriveMarkerPoints(const CMyModel &model)
 {
     ModelMarkerTable table(model.motions.size());
-    FramePose pose(model);
+    std::optional<FramePose> pose; // made when a motion first has markers
     for (size_t m = 0; m < model.motions.size(); ++m) {
         const CMyMotion &motion = *model.motions[m];
         if (motion.frames.empty())
             continue;
-        const CMyFrame &base = *motion.frames.front();
-        // Which surfaces mark points is decided once per motion, by its base pose.
-        std::vector<int> markers;
-        for (const CMySurfaceKey &k : base.surfaceKeys)
-            if (k.textureNumber >= kMarkerTextureBase && !k.visible && k.surfaceNumber >= 0
-                && k.surfaceNumber < model.surfaceCount())
-                markers.push_back(k.surfaceNumber);
         table[m].resize(motion.frames.size());
+        const CMyFrame &base = *motion.frames.front();
+        // Which surfaces mark points is decided once per motion, by its base pose. The same
+        // pass finds whether the base pose is as recorded, key k naming element k: then its
+        // own pose is the base lookup, and its keys need not be entered one by one.
+        std::vector<int> markers;
+        const int surfaces = model.surfaceCount();
+        bool recorded = base.surfaceKeys.size() <= size_t(surfaces) && base.vertexKeys.size() <= model.vertices.size();
+        for (size_t k = 0; k < base.surfaceKeys.size(); ++k) {
+            const CMySurfaceKey &key = base.surfaceKeys[k];
+            recorded = recorded && key.surfaceNumber == int(k);
+            if (key.textureNumber >= kMarkerTextureBase && !key.visible && key.surfaceNumber >= 0
+                && key.surfaceNumber < surfaces)
+                markers.push_back(key.surfaceNumber);
+        }
+        if (markers.empty())
+            continue;
+        for (size_t k = 0; recorded && k < base.vertexKeys.size(); ++k)
+            recorded = base.vertexKeys[k].vertexNumber == int(k);
+        if (!pose)
+            pose.emplace(model);
         for (size_t f = 0; f < motion.frames.size(); ++f) {
             const CMyFrame &frame = *motion.frames[f];
             // The pose is looked up by key numbers; a frame whose keys do not fit the lists
-            // (never one that was read or edited here) yields no points.
-            if (markers.empty() || !keysInRange(model, frame))
+            // yields no points.
+            if (f == 0 && recorded)
+                pose->enterBase(base);
+            else if (!pose->enter(base, frame))
                 continue;
-            pose.enter(base, frame);
             for (int s : markers) {
                 // A frame may give the surface a texture below the marker range; it marks no
                 // point there (a negative point number would name no attachment slot).
-                const int texture = pose.texture(s);
+                const int texture = pose->texture(s);
                 if (texture >= kMarkerTextureBase)
-                    table[m][f].push_back(markerPoint(pose, *model.surfaces[s], texture));
+                    table[m][f].push_back(markerPoint(*pose, *model.surfaces[s], texture));
             }
         }
     }

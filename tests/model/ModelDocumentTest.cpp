@@ -206,6 +206,42 @@ TEST(ModelDocument, DeletingASharedVertexRemovesItsSurfacesAndRenumbers)
     EXPECT_TRUE(model.motions[0]->frames[0]->surfaceKeys.empty());
 }
 
+TEST(ModelDocument, ElementsKeepTheirPlacesWhileOthersComeAndGo)
+{
+    // Built one at a time, over many blocks; then every other triangle goes and new ones take
+    // the freed places: the survivors stay where they were, untouched.
+    CMyModel model;
+    for (int i = 0; i < 1500; ++i)
+        addTriangle(model, float(i));
+    std::vector<const CMySurface *> kept;
+    for (int i = 0; i < model.surfaceCount(); ++i) {
+        model.surfaces[i]->textureNumber = i;
+        for (CMyVector *v : model.surfaces[i]->vertex)
+            v->selected = i % 2 == 1;
+        if (i % 2 == 0)
+            kept.push_back(model.surfaces[i].get());
+    }
+    model.removeAllSelection(SelectVertices);
+    ASSERT_EQ(model.vertexCount(), 2250);
+    ASSERT_EQ(model.surfaceCount(), 750);
+    for (int i = 0; i < 1000; ++i)
+        addTriangle(model, -1.0f - float(i));
+    for (size_t k = 0; k < kept.size(); ++k) {
+        const CMySurface &s = *model.surfaces[k];
+        ASSERT_EQ(&s, kept[k]);
+        EXPECT_EQ(s.textureNumber, int(2 * k));
+        EXPECT_EQ(s.vertex[0]->z, float(2 * k));
+    }
+    expectIndicesMatch(model);
+
+    // Emptied and filled again from a file, the document is as the file says.
+    const QByteArray bytes = modelFileBytes(model);
+    model.emptyScene();
+    ASSERT_TRUE(readModel(bytes, model, ModelReadMode::Editor, true).ok);
+    EXPECT_EQ(modelFileBytes(model), bytes);
+    expectIndicesMatch(model);
+}
+
 TEST(ModelDocument, CopyDuplicatesTheSelectionOverItself)
 {
     CMyModel model;

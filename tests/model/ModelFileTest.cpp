@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -302,6 +305,74 @@ TEST(ModelFile, RefusesInvalidFilesAndStaysInsideTheLists)
             for (const CMySurface *s : g->members)
                 ASSERT_EQ(model.surfaces[s->index].get(), s);
         modelFileBytes(model);
+    }
+}
+
+// A file whose one count claims 2^30 entries with nothing behind it. `where` names the count:
+// 0–4 the five counts of the header, 5 a group's members, 6 a motion's frames, 7 and 8 a
+// frame's vertex and surface keys.
+QByteArray hostileCount(int where)
+{
+    const qint32 huge = qint32(1) << 30;
+    FileBuilder b;
+    b.i(4090);
+    const qint32 counts[5] = {where == 0 ? huge : 3, where == 1 ? huge : 1, where == 2 ? huge : (where == 5 ? 1 : 0),
+                              where == 3 ? huge : 0, where == 4 ? huge : (where >= 6 ? 1 : 0)};
+    for (qint32 n : counts)
+        b.i(n);
+    if (where == 0)
+        return b.bytes();
+    for (int v = 0; v < 3; ++v)
+        b.f(float(v)).f(0).f(0);
+    if (where == 1)
+        return b.bytes();
+    b.i(0).i(1).i(2).i(0).i(-1);
+    for (int k = 0; k < 10; ++k)
+        b.f(1.0f);
+    b.i(1);
+    if (where == 5)
+        b.s(QStringLiteral("$g")).i(huge);
+    if (where == 6)
+        b.s(QStringLiteral("m")).i(huge).i(1);
+    if (where == 7 || where == 8)
+        b.s(QStringLiteral("m")).i(1).i(1).i(where == 7 ? huge : 0).i(where == 8 ? huge : 0).i(0);
+    return b.bytes();
+}
+
+// Runs in a child whose address space is capped a few hundred megabytes above what it uses,
+// so that making room for any of the hostile counts would fail and end the child.
+[[noreturn]] void readHostileFilesCapped()
+{
+    long pages = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    const rlim_t cap = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(512) << 20);
+    const rlimit limit{cap, cap};
+    if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0)
+        std::exit(2);
+    for (int where = 0; where <= 8; ++where) {
+        for (ModelReadMode mode : {ModelReadMode::Editor, ModelReadMode::Game}) {
+            CMyModel model;
+            const ModelReadResult r = readModel(hostileCount(where), model, mode, true);
+            if (r.ok || !r.error.startsWith(QStringLiteral("invalid model file")))
+                std::exit(10 + where);
+        }
+    }
+    std::exit(0);
+}
+
+TEST(ModelFile, HostileCountsAreRefusedBeforeAnythingLargeIsAllocated)
+{
+    EXPECT_EXIT(readHostileFilesCapped(), ::testing::ExitedWithCode(0), "");
+    // The same files, outside the cap: each refusal keeps the document consistent.
+    for (int where = 0; where <= 8; ++where) {
+        CMyModel model;
+        EXPECT_FALSE(readEditor(hostileCount(where), model).ok) << where;
+        EXPECT_LE(model.vertexCount(), 3) << where;
+        EXPECT_LE(model.surfaceCount(), 1) << where;
     }
 }
 

@@ -387,7 +387,7 @@ void SceneRenderer::placeLight(const GameMap *map)
 void SceneRenderer::lookUpMist(const GameMap *map, bool glow)
 {
     mistStrength = 0.0f;
-    const bool hasGrid = map && map->terrain.size() >= size_t(map->columns) * map->rows * 3;
+    const bool hasGrid = map && map->terrain.cellCount() >= size_t(map->columns) * map->rows;
     if (hasGrid && map->cellSize > 0.0f && camera.center.x >= 0.0f && camera.center.y >= 0.0f) {
         const unsigned column = unsigned(std::trunc(camera.center.x / map->cellSize));
         const unsigned row = unsigned(std::trunc(camera.center.y / map->cellSize));
@@ -605,10 +605,10 @@ void SceneRenderer::drawMarkers(const GameMap *map)
         case 5: {
             // Without a unit: the footprint square coloured from the terrain under it.
             float colour[3] = {0.25f, 0.25f, 0.25f};
-            if (map && map->terrain.size() >= size_t(map->columns) * map->rows * 3) {
-                if (const float *cell = map->cellUnder(p.x, p.y)) {
+            if (map && map->terrain.cellCount() >= size_t(map->columns) * map->rows) {
+                if (const std::optional<TerrainCell> cell = map->cellUnder(p.x, p.y)) {
                     for (int c = 0; c < 3; ++c)
-                        colour[c] = cell[c] + 0.25f;
+                        colour[c] = (*cell)[c] + 0.25f;
                 }
             }
             glColor4f(colour[0], colour[1], colour[2], 1.0f);

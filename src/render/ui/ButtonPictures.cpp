@@ -86,6 +86,16 @@ void InterfaceRenderer::drawButtonModel(Widget &w)
     glPopAttrib();
 }
 
+namespace {
+
+// What tells one grid from the next: a new load allocates new cells.
+const void *terrainIdentity(const GameMap &map)
+{
+    return map.terrain.holdsBytes() ? static_cast<const void *>(map.terrain.bytes()) : &map.terrain;
+}
+
+} // namespace
+
 bool InterfaceRenderer::buildMinimap(const GameMap &map)
 {
     if (!minimapList)
@@ -93,20 +103,20 @@ bool InterfaceRenderer::buildMinimap(const GameMap &map)
     if (!minimapList)
         return false;
     minimapMap = &map;
-    minimapTerrain = map.terrain.data();
+    minimapTerrain = terrainIdentity(map);
     minimapColumns = map.columns;
     minimapRows = map.rows;
     minimapStale = false;
 
     glNewList(minimapList, GL_COMPILE);
     fillShape(rectangle(-0.5f, 0.5f, 0.5f, -0.5f), kMinimapBack);
-    const bool hasGrid = map.columns > 0 && map.rows > 0 && map.terrain.size() >= size_t(map.columns) * map.rows * 3;
+    const bool hasGrid = map.columns > 0 && map.rows > 0 && map.terrain.cellCount() >= size_t(map.columns) * map.rows;
     if (hasGrid) {
         // One point per cell that the mist leaves clear: asteroids in red, resources in blue.
         const float span = float(std::max(map.columns, map.rows));
         for (unsigned c = 0; c < map.columns; ++c) {
             for (unsigned r = 0; r < map.rows; ++r) {
-                const float *cell = map.cell(c, r);
+                const TerrainCell cell = map.cell(c, r);
                 const float a = cell[0], cloud = cell[1], b = cell[2];
                 if (cloud >= 1.0f || a + b <= 0.0f)
                     continue;
@@ -128,7 +138,7 @@ void InterfaceRenderer::drawMinimap(Widget &w)
 {
     const GameMap *map = currentMap ? currentMap() : nullptr;
     if (map
-        && (minimapStale || map != minimapMap || map->terrain.data() != minimapTerrain || map->columns != minimapColumns
+        && (minimapStale || map != minimapMap || terrainIdentity(*map) != minimapTerrain || map->columns != minimapColumns
             || map->rows != minimapRows))
         buildMinimap(*map);
     glPushAttrib(GL_CURRENT_BIT | GL_POINT_BIT | GL_LINE_BIT);

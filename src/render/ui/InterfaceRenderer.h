@@ -110,6 +110,6 @@ private:
     bool minimapStale = true;
     // What the minimap list was built from.
     const GameMap *minimapMap = nullptr;
-    const float *minimapTerrain = nullptr;
+    const void *minimapTerrain = nullptr;
     unsigned minimapColumns = 0, minimapRows = 0;
 };

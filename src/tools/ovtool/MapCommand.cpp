@@ -60,8 +60,8 @@ int dump(const QString &path)
     json.key("coarse");
     gridJson(json, map.coarse);
     json.key("cells").beginArray();
-    for (size_t i = 0; i < map.cells.size(); i += kTerrainChannels)
-        json.floatArray(&map.cells[i], kTerrainChannels);
+    for (size_t i = 0; i < map.cells.cellCount(); ++i)
+        json.floatArray(map.cells.cell(i).channel, kTerrainChannels);
     json.endArray();
     json.key("asteroids").beginArray();
     for (const Asteroid &s : map.asteroids) {

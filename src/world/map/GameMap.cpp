@@ -1,6 +1,7 @@
 #include "world/map/GameMap.h"
 
 #include "common/AtomicFile.h"
+#include "common/LargeBlock.h"
 #include "common/LogSink.h"
 #include "common/SafePath.h"
 #include "common/TextValues.h"
@@ -12,6 +13,7 @@
 #include <QDomDocument>
 #include <QFile>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -24,6 +26,19 @@ QImage mapPicture(const QString &base, const QString &name, QString &path)
         return QImage();
     path = base + QStringLiteral("-texture/") + name;
     return QImage(path);
+}
+
+// The whole file. A large terrain file's bytes go into a block that may get huge pages, as the
+// grid does: in a fresh process, faulting in megabytes of small pages would cost more than
+// decoding them.
+QByteArray readWholeFile(QFile &file, LargeBlock &block)
+{
+    const qint64 size = file.size();
+    if (size <= 0)
+        return file.readAll();
+    block = LargeBlock(size_t(size), false);
+    const qint64 got = file.read(static_cast<char *>(block.data()), size);
+    return QByteArray::fromRawData(static_cast<const char *>(block.data()), qsizetype(std::max<qint64>(got, 0)));
 }
 
 unsigned clampedIndex(double v, unsigned count)
@@ -55,10 +70,10 @@ QString GameMap::mapDirectory() const
     return modFilePath(modDirectory, QStringLiteral("map"));
 }
 
-const float *GameMap::cellUnder(float x, float y) const
+std::optional<TerrainCell> GameMap::cellUnder(float x, float y) const
 {
     if (columns == 0 || rows == 0)
-        return nullptr;
+        return std::nullopt;
     return cell(clampedIndex(double(x) / cellSize, columns), clampedIndex(double(y) / cellSize, rows));
 }
 
@@ -69,7 +84,8 @@ bool GameMap::load(const QString &path, bool allowScript)
     QFile file(base + QStringLiteral(".ovm"));
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = file.readAll();
+    LargeBlock block;
+    const QByteArray bytes = readWholeFile(file, block);
     logMessage(QStringLiteral("<font color=lime>载入地图:") + base + QStringLiteral("</font>"));
 
     const ChannelFlags flags = readDescription(base, allowScript);
@@ -84,6 +100,7 @@ bool GameMap::load(const QString &path, bool allowScript)
         return false;
     }
     takeTerrain(terrainFile, flags);
+    asteroids.reserve(terrainFile.asteroids.size());
     for (const Asteroid &s : terrainFile.asteroids)
         addAsteroid(s, false);
     chainGrids();
@@ -169,7 +186,7 @@ void GameMap::resetGrids(unsigned width, unsigned height)
 {
     columns = width;
     rows = height;
-    terrain.assign(size_t(width) * height * kTerrainChannels, 0.0f);
+    terrain.reset(width, height);
     terrainAllocated = true;
 }
 
@@ -180,14 +197,12 @@ void GameMap::takeTerrain(TerrainFile &file, const ChannelFlags &flags)
     cellSize = file.terrain.cellSize;
     terrain = std::move(file.cells);
     terrainAllocated = true;
-    for (size_t i = 0; i < terrain.size(); i += kTerrainChannels) {
-        if (flags.noAsteroid)
-            terrain[i] = 0.0f;
-        if (flags.noGap)
-            terrain[i + 1] = 0.0f;
-        if (flags.noResource)
-            terrain[i + 2] = 0.0f;
-    }
+    if (flags.noAsteroid)
+        terrain.zeroChannel(0);
+    if (flags.noGap)
+        terrain.zeroChannel(1);
+    if (flags.noResource)
+        terrain.zeroChannel(2);
     fineGrid.header = file.fine;
     coarseGrid.header = file.coarse;
 }
@@ -217,8 +232,8 @@ void GameMap::addAsteroid(Asteroid s, bool cloudWithoutMist)
             cloud.type = random.below(int(mistTypes.size()));
             cloud.angle = float(random.below(360));
             const float radius = mistTypes[size_t(cloud.type)].radius;
-            const float *under = cellUnder(s.x, s.y);
-            cloud.size = float(randomBelow(random, radius)) + radius * (under ? under[0] : 0.0f);
+            const std::optional<TerrainCell> under = cellUnder(s.x, s.y);
+            cloud.size = float(randomBelow(random, radius)) + radius * (under ? (*under)[0] : 0.0f);
         }
         const double u = random.below(256) / 256.0;
         cloud.alpha = float(1.0 - u * u);
@@ -252,7 +267,6 @@ bool GameMap::saveTerrainFile(const QString &path, bool cutAsteroids, float dens
 void GameMap::clearAll()
 {
     terrain.clear();
-    terrain.shrink_to_fit();
     columns = rows = 0;
     terrainAllocated = false;
     fineGrid.clear();

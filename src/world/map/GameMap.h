@@ -3,6 +3,7 @@
 #include "world/map/AsteroidGrid.h"
 #include "world/map/MapRecords.h"
 #include "world/map/MapScenery.h"
+#include "world/map/TerrainGrid.h"
 
 #include <QImage>
 #include <QString>
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class LogSink;
@@ -65,10 +67,13 @@ public:
 
     bool hasTerrain() const { return terrainAllocated; }
     // The three channels of a cell; the cell must lie in the grid.
-    float *cell(unsigned column, unsigned row) { return &terrain[(size_t(column) * rows + row) * 3]; }
-    const float *cell(unsigned column, unsigned row) const { return &terrain[(size_t(column) * rows + row) * 3]; }
-    // The cell under a point, clamped into the grid; nullptr when the grid has no cell.
-    const float *cellUnder(float x, float y) const;
+    TerrainCell cell(unsigned column, unsigned row) const { return terrain.cell(size_t(column) * rows + row); }
+    void setCell(unsigned column, unsigned row, int channel, float value)
+    {
+        terrain.set(size_t(column) * rows + row, channel, value);
+    }
+    // The cell under a point, clamped into the grid; nothing when the grid has no cell.
+    std::optional<TerrainCell> cellUnder(float x, float y) const;
     // Chains both asteroid grids again from the asteroid list (also the editor's rebuild).
     void chainGrids();
 
@@ -77,7 +82,7 @@ public:
     float cellSize = 1.0f;
     unsigned columns = 0;
     unsigned rows = 0;
-    std::vector<float> terrain; // column-major, three channels per cell
+    TerrainGrid terrain;
     std::vector<Asteroid> asteroids;
     std::vector<Halo> halos;
     std::vector<MistType> mistTypes;

@@ -50,18 +50,20 @@ void GameMap::newFromPicture(const QString &path, bool allowScript)
     coarseGrid.header =
         GridHeader{int(width / kCoarseCellSize) + 1, int(height / kCoarseCellSize) + 1, kCoarseCellSize};
 
+    // Every channel is a byte of the picture, which the grid keeps as it is.
+    quint8 *const cells = terrain.bytes();
     for (int y = 0; y < height; ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
         for (int x = 0; x < width; ++x) {
             const int blue = qBlue(line[x]);
-            float *c = cell(unsigned(x), unsigned(y));
-            c[0] = flags.noAsteroid ? 0.0f : channelValue(quint32(blue));
-            c[1] = flags.noGap ? 0.0f : channelValue(quint32(qRed(line[x])));
-            c[2] = flags.noResource ? 0.0f : channelValue(quint32(qGreen(line[x])));
+            quint8 *c = cells + (size_t(x) * rows + size_t(y)) * kTerrainChannels;
+            c[0] = flags.noAsteroid ? 0 : quint8(blue);
+            c[1] = flags.noGap ? 0 : quint8(qRed(line[x]));
+            c[2] = flags.noResource ? 0 : quint8(qGreen(line[x]));
             if (blue >= 1 && blue <= 254 && random.below(256 - blue) == 0)
                 addAsteroid(pixelAsteroid(random, x, y, blue, cellSize, asteroidModels), true);
             if (blue < 25)
-                c[0] = 0.0f;
+                c[0] = 0;
         }
     }
     chainGrids();

@@ -40,15 +40,8 @@ bool readGridHeader(ModelStreamReader &in, GridHeader &g)
     return true;
 }
 
-void setCell(std::vector<float> &cells, qint64 index, float asteroid, float gap, float resource)
-{
-    float *c = &cells[size_t(index) * kTerrainChannels];
-    c[0] = asteroid;
-    c[1] = gap;
-    c[2] = resource;
-}
-
-bool readFloatCells(ModelStreamReader &in, qint32 version, qint64 total, std::vector<float> &cells)
+// The float layouts: every value is kept exactly as stored.
+bool readFloatCells(ModelStreamReader &in, qint32 version, qint64 total, TerrainGrid &grid)
 {
     const qint64 bytesPerCell = version == 4093 ? 16 : 12;
     if (total > in.remaining() / bytesPerCell)
@@ -58,39 +51,77 @@ bool readFloatCells(ModelStreamReader &in, qint32 version, qint64 total, std::ve
         const float gap = in.float32();
         const float resource = version == 4093 ? in.float32() : 0.0f;
         in.int32();
-        setCell(cells, i, asteroid, gap, resource);
+        grid.set(size_t(i), 0, asteroid);
+        grid.set(size_t(i), 1, gap);
+        grid.set(size_t(i), 2, resource);
     }
     return true;
 }
 
-bool readPackedCells(ModelStreamReader &in, qint64 total, std::vector<float> &cells)
+bool readPackedCells(ModelStreamReader &in, qint64 total, TerrainGrid &grid)
 {
     if (total > in.remaining() / 4)
         return false;
-    for (qint64 i = 0; i < total; ++i) {
-        const quint32 v = quint32(in.int32());
-        setCell(cells, i, channelValue((v >> 16) & 0xff), channelValue((v >> 8) & 0xff), channelValue(v & 0xff));
+    // Bits 16–23, 8–15 and 0–7 of each big-endian word are the cell's three bytes.
+    const char *p = in.take(qsizetype(total) * 4);
+    quint8 *cell = grid.bytes();
+    for (qint64 i = 0; i < total; ++i, p += 4, cell += kTerrainChannels) {
+        cell[0] = quint8(p[1]);
+        cell[1] = quint8(p[2]);
+        cell[2] = quint8(p[3]);
     }
     return true;
 }
 
-bool readRunCells(ModelStreamReader &in, qint64 total, std::vector<float> &cells, QString *error)
+bool readRunCells(ModelStreamReader &in, qint64 total, TerrainGrid &grid, QString *error)
 {
-    // The last cell is never stored; a run may not reach it.
+    // A record is the cell's asteroid, gap and resource bytes, then the run length, so read
+    // little-endian its low three bytes are the cell as the grid keeps it. They are stored as
+    // one word whose fourth byte, 0, falls on the next cell, which no record has reached yet
+    // and which is still 0; the last cell, which no run may reach, keeps that word inside the
+    // grid. Empty cells are not written: the grid starts zero, and the pages of empty regions
+    // stay untouched.
     const qint64 last = total - 1;
+    const char *const first = in.position();
+    const char *const end = first + (in.remaining() / 4) * 4;
+    const char *p = first;
+    quint8 *const cells = grid.bytes();
     qint64 position = 0;
+    // Stores the next record's cell and returns its run length; the cell lies inside the grid
+    // wherever this is called, even for a length the caller then refuses.
+    auto take = [&] {
+        const quint32 record = qFromLittleEndian<quint32>(p);
+        p += 4;
+        const qint64 length = record >> 24;
+        const quint32 cell = record & 0x00ffffffu;
+        if (cell != 0)
+            qToLittleEndian<quint32>(cell, cells + position * kTerrainChannels);
+        return length;
+    };
+    // While four records remain and four of the longest runs stay short of the last cell, the
+    // next four records can reach neither end: only their lengths need a look.
+    constexpr qint64 kLongestRun = 255;
+    while (last - position > 4 * kLongestRun && end - p >= 16) {
+        for (int k = 0; k < 4; ++k) {
+            const qint64 length = take();
+            if (length == 0)
+                return refuse(error, QStringLiteral("a terrain run of length 0"));
+            position += length;
+        }
+    }
     while (position < last) {
-        if (!in.has(4))
+        if (p == end)
             return refuse(error, QStringLiteral("the terrain runs end before the grid is filled"));
-        const quint32 v = quint32(in.int32());
-        const qint64 length = v & 0xff;
+        const char *const record = p;
+        const qint64 length = qFromLittleEndian<quint32>(record) >> 24;
         if (length == 0)
             return refuse(error, QStringLiteral("a terrain run of length 0"));
-        if (position + length > last)
+        if (length > last - position)
             return refuse(error, QStringLiteral("a terrain run reaches beyond the grid"));
-        setCell(cells, position, channelValue(v >> 24), channelValue((v >> 16) & 0xff), channelValue((v >> 8) & 0xff));
+        take();
         position += length;
     }
+    in.take(p - first);
     return true;
 }
 
@@ -213,7 +244,7 @@ bool readTerrainFile(const QByteArray &bytes, TerrainFile &out, QString *error)
     const qint64 least = layout >= 4095 ? (total > 1 ? (total - 2) / 255 + 1 : 0) * 4 : total * 4;
     if (least > in.remaining())
         return refuse(error, QStringLiteral("the terrain grid reaches beyond the file"));
-    out.cells.assign(size_t(total) * kTerrainChannels, 0.0f);
+    out.cells.reset(unsigned(t.columns), unsigned(t.rows));
 
     if (layout >= 4095) {
         if (!readRunCells(in, total, out.cells, error))
@@ -233,10 +264,10 @@ bool readTerrainFile(const QByteArray &bytes, TerrainFile &out, QString *error)
 }
 
 QByteArray terrainFileBytes(const GridHeader &terrain, const GridHeader &fine, const GridHeader &coarse,
-                            const std::vector<float> &cells, const std::vector<Asteroid> &asteroids,
+                            const TerrainGrid &cells, const std::vector<Asteroid> &asteroids,
                             const std::vector<WayPoint> &wayPoints)
 {
-    ModelStreamWriter out(qsizetype(64 + asteroids.size() * kAsteroidBytes + cells.size() / 2));
+    ModelStreamWriter out(qsizetype(64 + asteroids.size() * kAsteroidBytes + cells.cellCount() * 3 / 2));
     out.int32(kTerrainVersionCurrent);
     for (const GridHeader *g : {&terrain, &fine, &coarse}) {
         out.int32(g->columns);
@@ -244,19 +275,27 @@ QByteArray terrainFileBytes(const GridHeader &terrain, const GridHeader &fine, c
         out.float32(g->cellSize);
     }
 
-    const qint64 total = qint64(cells.size() / kTerrainChannels);
+    const qint64 total = qint64(cells.cellCount());
     const qint64 last = total - 1;
+    const quint8 *bytes = cells.holdsBytes() ? cells.bytes() : nullptr;
     auto empty = [&](qint64 i) {
-        const float *c = &cells[size_t(i) * kTerrainChannels];
-        return c[0] == 0.0f && c[1] == 0.0f && c[2] == 0.0f;
+        if (bytes) {
+            const quint8 *c = bytes + i * kTerrainChannels;
+            return (c[0] | c[1] | c[2]) == 0;
+        }
+        return cells.value(size_t(i), 0) == 0.0f && cells.value(size_t(i), 1) == 0.0f
+               && cells.value(size_t(i), 2) == 0.0f;
+    };
+    auto byteOf = [&](qint64 i, int channel) {
+        return bytes ? quint32(bytes[i * kTerrainChannels + channel])
+                     : quint32(channelByte(cells.value(size_t(i), channel)));
     };
     for (qint64 position = 0; position < last;) {
         qint64 length = 1;
         while (length < 255 && position + length < last && empty(position + length))
             ++length;
-        const float *c = &cells[size_t(position) * kTerrainChannels];
-        out.int32(qint32(quint32(channelByte(c[0])) << 24 | quint32(channelByte(c[1])) << 16
-                         | quint32(channelByte(c[2])) << 8 | quint32(length)));
+        out.int32(
+            qint32(byteOf(position, 0) << 24 | byteOf(position, 1) << 16 | byteOf(position, 2) << 8 | quint32(length)));
         position += length;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "world/map/MapRecords.h"
+#include "world/map/TerrainGrid.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,21 +13,20 @@ constexpr qint32 kTerrainVersionCurrent = 4096;
 constexpr qint32 kTerrainVersionOldest = 4092; // earlier magics read as 4092 less its additions
 constexpr float kFineCellSize = 40.0f;
 constexpr float kCoarseCellSize = 500.0f;
-constexpr int kTerrainChannels = 3; // asteroid, gap, resource
 
 // Grids larger than these are refused rather than allocated: no real map comes near them,
 // and a damaged header must not be able to ask for gigabytes.
 constexpr qint64 kMaxTerrainCells = qint64(1) << 26;
 constexpr qint64 kMaxAsteroidGridCells = qint64(1) << 24;
 
-// The terrain file as stored: the grid is column-major (column 0 rows 0 … R−1, then
-// column 1, …), three floats per cell.
+// The terrain file as read: its headers, the grid of terrain.columns × terrain.rows cells,
+// the asteroids and the way-points.
 struct TerrainFile {
     qint32 version = kTerrainVersionCurrent; // the magic as stored
     GridHeader terrain{0, 0, 1.0f};
     GridHeader fine{0, 0, kFineCellSize};
     GridHeader coarse{0, 0, kCoarseCellSize}; // counts recomputed from the terrain on reading
-    std::vector<float> cells;
+    TerrainGrid cells;
     std::vector<Asteroid> asteroids;
     std::vector<WayPoint> wayPoints;
 };
@@ -39,9 +39,9 @@ bool coarseGridFor(const GridHeader &terrain, GridHeader &coarse);
 // way-point index reaches beyond the grid, the lists or the file, or a grid cannot exist.
 bool readTerrainFile(const QByteArray &bytes, TerrainFile &out, QString *error = nullptr);
 
-// Writes version 4096; `cells` holds terrain.columns × terrain.rows × 3 floats.
+// Writes version 4096; `cells` holds terrain.columns × terrain.rows cells.
 QByteArray terrainFileBytes(const GridHeader &terrain, const GridHeader &fine, const GridHeader &coarse,
-                            const std::vector<float> &cells, const std::vector<Asteroid> &asteroids,
+                            const TerrainGrid &cells, const std::vector<Asteroid> &asteroids,
                             const std::vector<WayPoint> &wayPoints);
 
 // A channel value as its stored byte, trunc(value × 255) kept inside 0–255.

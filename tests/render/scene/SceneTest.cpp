@@ -57,7 +57,7 @@ struct SceneFixture {
     {
         map->cellSize = 10.0f;
         map->columns = map->rows = 4;
-        map->terrain.assign(4 * 4 * 3, 0.0f);
+        map->terrain.reset(4, 4);
         map->coarseGrid.reset(GridHeader{1, 1, 500.0f});
         map->fineGrid.reset(GridHeader{1, 1, 40.0f});
     }
@@ -152,7 +152,7 @@ TEST(Scene, MistOverlayShowsTheStrengthUnderTheCamera)
     REQUIRE_DISPLAY();
     SceneFixture f;
     f.flatTerrain();
-    f.map->cell(1, 1)[1] = 0.4f;
+    f.map->setCell(1, 1, 1, 0.4f);
     // The interface tables build the overlay panel, hidden; the scene found it when the
     // interface was built.
     Panel *overlay = f.world->refs.gapmask.panel;

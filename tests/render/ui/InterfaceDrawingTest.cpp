@@ -304,11 +304,11 @@ TEST(InterfaceDrawing, AButtonShowsAModelOrTheMinimapOfTheMapsTerrain)
     GameMap terrain(log, "ov", random);
     terrain.cellSize = 10;
     terrain.columns = terrain.rows = 4;
-    terrain.terrain.assign(4 * 4 * 3, 0.0f);
-    terrain.cell(0, 0)[0] = 1;
-    terrain.cell(3, 3)[2] = 1;
-    terrain.cell(3, 0)[0] = 1;
-    terrain.cell(3, 0)[1] = 1;
+    terrain.terrain.reset(4, 4);
+    terrain.setCell(0, 0, 0, 1);
+    terrain.setCell(3, 3, 2, 1);
+    terrain.setCell(3, 0, 0, 1);
+    terrain.setCell(3, 0, 1, 1);
     f.window->interfaceRenderer->currentMap = [&] { return &terrain; };
     // Looking along +y: the map is not turned.
     f.window->setCamera(20, 0, 0, -float(M_PI / 2), 0.5f, 20);
@@ -336,7 +336,7 @@ TEST(InterfaceDrawing, AButtonShowsAModelOrTheMinimapOfTheMapsTerrain)
     EXPECT_GT(brightest(image, QRect(f.at(*map, 1, 1.9f), f.at(*map, 1.05f, 1.95f))), 60);
 
     // Terrain changed in place shows after the minimap is told.
-    terrain.cell(0, 0)[0] = 0;
+    terrain.setCell(0, 0, 0, 0);
     f.window->interfaceRenderer->invalidateMinimap();
     EXPECT_EQ(red(f.frame(), cell(0, 0)), 0);
 }

@@ -66,8 +66,8 @@ TEST(GameMapLoad, ReadsTerrainDescriptionAndPictures)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     TerrainFile back;
     ASSERT_TRUE(readTerrainFile(saved.readAll(), back));
-    EXPECT_EQ(back.cells[1], 0.0f);
-    EXPECT_EQ(back.cells[0], m.cell(0, 0)[0]);
+    EXPECT_EQ(back.cells.value(0, 1), 0.0f);
+    EXPECT_EQ(back.cells.value(0, 0), m.cell(0, 0)[0]);
 }
 
 TEST(GameMapLoad, MissingPartsFallBackAsTheLogSays)

@@ -55,7 +55,8 @@ struct MapFixture {
         const std::vector<float> cells(size_t(columns) * rows * 3, value);
         write(QStringLiteral("map/") + name + QStringLiteral(".ovm"),
               terrainFileBytes(GridHeader{columns, rows, 1.0f}, GridHeader{1, 1, 40.0f}, GridHeader{1, 1, 500.0f},
-                               cells, asteroids, wayPoints));
+                               TerrainGrid::fromValues(unsigned(columns), unsigned(rows), cells), asteroids,
+                               wayPoints));
     }
 
     QStringList linesSince(int first) const { return log.lines.mid(first); }

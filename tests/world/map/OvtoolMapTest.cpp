@@ -29,8 +29,9 @@ TEST(OvtoolMap, DumpShowsTheFileInItsOwnOrder)
     Asteroid rock = rockAt(3.5f, 1.0f, 7.5f, 12);
     rock.a = 90.0f;
     const std::vector<float> cells{1, 0, 0, 0, 0.2f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
-    f.write("m.ovm", terrainFileBytes(GridHeader{2, 3, 100.0f}, GridHeader{5, 8, 40.0f}, GridHeader{0, 0, 250.0f},
-                                      cells, {rock}, {{1, 2, 25, {1}}, {4, 5, 30, {0}}}));
+    f.write("m.ovm",
+            terrainFileBytes(GridHeader{2, 3, 100.0f}, GridHeader{5, 8, 40.0f}, GridHeader{0, 0, 250.0f},
+                             TerrainGrid::fromValues(2, 3, cells), {rock}, {{1, 2, 25, {1}}, {4, 5, 30, {0}}}));
     const ProgramRun run = ovtool({"dump", f.path("m.ovm")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QJsonObject o = json(run.out);

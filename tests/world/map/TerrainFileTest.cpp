@@ -23,7 +23,8 @@ QByteArray write(int columns, int rows, const std::vector<float> &cells, const s
     const GridHeader terrain{columns, rows, 1.0f};
     GridHeader coarse{0, 0, 500.0f};
     EXPECT_TRUE(coarseGridFor(terrain, coarse));
-    return terrainFileBytes(terrain, GridHeader{1, 1, 40.0f}, coarse, cells, asteroids, wayPoints);
+    return terrainFileBytes(terrain, GridHeader{1, 1, 40.0f}, coarse, TerrainGrid::fromValues(columns, rows, cells),
+                            asteroids, wayPoints);
 }
 
 // The int32 records between the headers (40 bytes) and the asteroid count.
@@ -59,7 +60,10 @@ TEST(TerrainFile, RunsCoverZeroCellsButNeverTheLast)
     }
     TerrainFile back;
     ASSERT_TRUE(readTerrainFile(small, back));
-    EXPECT_EQ(back.cells, grid(2, 2, {{1.0f, channelValue(0x7f), channelValue(0x33)}}));
+    EXPECT_EQ(back.cells.values(), grid(2, 2, {{1.0f, channelValue(0x7f), channelValue(0x33)}}));
+    // Cells of length-1 runs side by side, up to the unstored last cell, which stays zero.
+    ASSERT_TRUE(readTerrainFile(full, back));
+    EXPECT_EQ(back.cells.values(), grid(2, 2, {{1, 1, 1}, {0, 0, channelValue(1)}, {1, 0, 0}}));
 }
 
 TEST(TerrainFile, EveryByteSurvivesReadingAndWriting)
@@ -164,7 +168,7 @@ TEST(TerrainFile, ReadsEveryVersion)
         QString why;
         ASSERT_TRUE(readTerrainFile(olderFile(c.magic), t, &why)) << why.toStdString();
         EXPECT_EQ(t.version, c.magic);
-        EXPECT_EQ(t.cells, c.cells);
+        EXPECT_EQ(t.cells.values(), c.cells);
         EXPECT_EQ(t.terrain.cellSize, 250.0f);
         EXPECT_EQ(t.fine.columns, 3);
         EXPECT_EQ(t.coarse.columns, c.coarseColumns);
@@ -218,6 +222,20 @@ TEST(TerrainFile, RefusesWhatReachesBeyondTheGridOrTheFile)
         EXPECT_FALSE(readTerrainFile(c.file, t, &why)) << c.what;
         EXPECT_FALSE(why.isEmpty()) << c.what;
     }
+
+    // A grid long enough for its runs to be read several at a time refuses the same faults.
+    const QByteArray wide = write(3000, 1, grid(3000, 1, {{1, 0, 0}}));
+    ASSERT_TRUE(readTerrainFile(wide, t));
+    const qsizetype records = (wide.size() - 48) / 4;
+    for (qsizetype r = 0; r < records; ++r) {
+        QString why;
+        EXPECT_FALSE(readTerrainFile(patched(wide, 40 + 4 * r, 0x01000000u), t, &why)) << r;
+        EXPECT_EQ(why, QStringLiteral("a terrain run of length 0")) << r;
+        EXPECT_FALSE(readTerrainFile(wide.left(40 + 4 * r), t, &why)) << r;
+    }
+    QString why;
+    EXPECT_FALSE(readTerrainFile(patched(wide, 40 + 4 * (records - 1), 0x000000ffu), t, &why));
+    EXPECT_EQ(why, QStringLiteral("a terrain run reaches beyond the grid"));
 }
 
 } // namespace
