@@ -40,7 +40,8 @@ for ((i = 0; i < runs; i++)); do
   add model_editor "$(printf '%s\n' "$out" | grep -E '^editor load' | sed -E 's/.*ratio ([0-9.]+).*/\1/')"
   add model_game "$(printf '%s\n' "$out" | grep -E '^game load' | sed -E 's/.*ratio ([0-9.]+).*/\1/')"
   out=$(./map_load_bench 2>/dev/null)
-  add map_whole "$(printf '%s\n' "$out" | grep -E '^whole map load' | sed -E 's/.*ratio ([0-9.]+).*/\1/')"
+  add map_whole "$(printf '%s\n' "$out" | grep -E '^whole map load' | sed -E 's/.* ([0-9.]+) to the same as floats.*/\1/')"
+  add map_first "$(printf '%s\n' "$out" | grep -E '^first load, new process' | sed -E 's/[^0-9]*([0-9.]+) ms.*/\1/')"
 done
 
 m() { median ${values[$1]}; }
@@ -54,7 +55,8 @@ for key in 'start screen:' 'skirmish, glow on:' 'skirmish, glow off:'; do
 done
 printf '%-28s %10s x the plain read\n' 'model load, editor' "$(m model_editor)"
 printf '%-28s %10s x the plain read\n' 'model load, game + markers' "$(m model_game)"
-printf '%-28s %10s x the plain read\n' 'map load, whole' "$(m map_whole)"
+printf '%-28s %10s x allocating and zeroing the grid as floats\n' 'map load, whole' "$(m map_whole)"
+printf '%-28s %10s ms\n' 'map load, new process' "$(m map_first)"
 printf '%-28s %10s ms   minimal window %s ms   ratio %s\n' 'start-up to first frame' "$(m game_ms)" \
   "$(m minimal_ms)" "$(ratio "$(m game_ms)" "$(m minimal_ms)")"
 printf '%-28s %10s MB   minimal window %s MB   ratio %s\n' 'resident memory at start' "$(m game_mb)" \
