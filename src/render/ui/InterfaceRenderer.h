@@ -82,6 +82,7 @@ private:
     void drawCheck(Widget &widget, bool radio);
     void drawSlider(Widget &widget);
     void drawLabel(Widget &widget);
+    void drawIcon(Widget &widget, float left, float top);
     void drawDropDown(Widget &widget);
     void drawOpenList(Widget &widget);
     void drawProgress(Widget &widget);

@@ -82,15 +82,7 @@ void InterfaceRenderer::drawButton(Widget &w)
         cutRectangle(k.left, k.top, k.right, k.bottom, kButtonCut, kButtonCut, kButtonCut, kButtonFootCut);
     fillShapeShaded(shape, k.fill, w.palette[0]);
     outlineShape(shape, k.border, kBorderWidth, k.dashed);
-    if (w.texturePending) {
-        w.textureName = picture(w.texture);
-        w.texturePending = false;
-    }
-    if (w.textureName) {
-        const bool own = w.texw > 0 && w.texh > 0;
-        drawPicture(w.textureName, k.left + w.texx, k.top - w.texy, own ? w.texw : w.w, own ? w.texh : w.h,
-                    Rgba{w.texr, w.texg, w.texb, w.texa}, opaque(w.textureName));
-    }
+    drawIcon(w, k.left, k.top);
     if (w.minimap)
         drawMinimap(w);
     if (w.drawmodel >= 0 || (w.drawunit >= 0 && drawUnit))
@@ -142,18 +134,25 @@ void InterfaceRenderer::drawSlider(Widget &w)
     fillShape(hexagon, k.border);
 }
 
-void InterfaceRenderer::drawLabel(Widget &w)
+// The picture of a button or label, loaded at its first draw; an empty rectangle means the
+// widget's own.
+void InterfaceRenderer::drawIcon(Widget &w, float left, float top)
 {
-    const Look k = lookOf(w);
     if (w.texturePending) {
         w.textureName = picture(w.texture);
         w.texturePending = false;
     }
     if (w.textureName) {
         const bool own = w.texw > 0 && w.texh > 0;
-        drawPicture(w.textureName, k.left + w.texx, k.top - w.texy, own ? w.texw : w.w, own ? w.texh : w.h,
+        drawPicture(w.textureName, left + w.texx, top - w.texy, own ? w.texw : w.w, own ? w.texh : w.h,
                     Rgba{w.texr, w.texg, w.texb, w.texa}, opaque(w.textureName));
     }
+}
+
+void InterfaceRenderer::drawLabel(Widget &w)
+{
+    const Look k = lookOf(w);
+    drawIcon(w, k.left, k.top);
     text(w.caption, k.left, k.top, w.w, w.largefont ? kLargeLineHeight : kLineHeight, k.ink, w.largefont);
 }
 
