@@ -139,8 +139,10 @@ void GlowRenderer::buildComposer()
     composeProgram = program;
     glUseProgramObjectARB(GLhandleARB(program));
     for (int i = 0; i < kGlowBuffers; ++i) {
-        const QByteArray name = "level" + QByteArray::number(i);
-        glUniform1iARB(glGetUniformLocationARB(GLhandleARB(program), name.constData()), i);
+        const QByteArray level = "level" + QByteArray::number(i);
+        glUniform1iARB(glGetUniformLocationARB(GLhandleARB(program), level.constData()), i);
+        const QByteArray tint = "tint" + QByteArray::number(i);
+        tintLocations[size_t(i)] = glGetUniformLocationARB(GLhandleARB(program), tint.constData());
     }
     glUseProgramObjectARB(0);
 }
@@ -223,11 +225,9 @@ void GlowRenderer::composeLayers(int first, int width, int height)
         const GLhandleARB program = GLhandleARB(composeProgram);
         glUseProgramObjectARB(program);
         for (int i = 0; i < kGlowBuffers; ++i) {
-            const QByteArray name = "tint" + QByteArray::number(i);
             const GLfloat *t = kTints[i];
             const GLfloat scale = i < first ? 0.0f : 1.0f;
-            glUniform4fARB(glGetUniformLocationARB(program, name.constData()), t[0] * scale, t[1] * scale, t[2] * scale,
-                           t[3] * scale);
+            glUniform4fARB(tintLocations[size_t(i)], t[0] * scale, t[1] * scale, t[2] * scale, t[3] * scale);
             glActiveTextureARB(GL_TEXTURE0_ARB + GLenum(i));
             glBindTexture(GL_TEXTURE_2D, textures[size_t(i)]);
         }

@@ -51,6 +51,8 @@ public:
     bool multisample = false;
     Composition composition = Composition::OnePass;
     unsigned composeProgram = 0;
+    // Where the composing program takes each level's tint, found once when it is built.
+    std::array<int, kGlowBuffers> tintLocations{};
 
 private:
     void buildComposer();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/RequireDisplay.h"
+
 #include "app/orvane/COvGraphic.h"
 #include "app/orvane/EngineLink.h"
 #include "input/KeyboardManager.h"
@@ -49,13 +51,6 @@ public:
     MouseManager mouse;
     std::unique_ptr<COvGraphic> window;
 };
-
-// The guard of every GUI test.
-#define REQUIRE_DISPLAY()                                                                                              \
-    do {                                                                                                               \
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))                                                                    \
-            GTEST_SKIP() << "needs an X display";                                                                      \
-    } while (0)
 
 // Models used by the tests.
 // A 2 x 2 square in the y-z plane facing +x, texture number `texture`, optional material.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/RequireDisplay.h"
+
 #include <QImage>
 #include <QString>
 
@@ -42,13 +44,6 @@ private:
     std::unique_ptr<QOpenGLFramebufferObject> frame;
     bool glReady = false;
 };
-
-// The guard of every drawing test, before its frame is made.
-#define REQUIRE_DISPLAY()                                                                                              \
-    do {                                                                                                               \
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))                                                                    \
-            GTEST_SKIP() << "needs an X display";                                                                      \
-    } while (0)
 
 // Calls visit(x, y, pixel) for every pixel with any colour at all: what a text covers on black.
 template <class Visit>
