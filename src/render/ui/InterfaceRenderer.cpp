@@ -11,6 +11,7 @@
 #include "render/text/InterfaceFont.h"
 #include "render/ui/InterfaceShapes.h"
 #include "ui/InterfaceManager.h"
+#include "ui/InterfaceSignature.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
@@ -77,6 +78,7 @@ InterfaceRenderer::~InterfaceRenderer()
         glDeleteTextures(1, &texture);
     if (minimapList)
         glDeleteLists(minimapList, 1);
+    layerCache.release();
     // The panels still name the deleted pictures: they are loaded again by a renderer to come.
     for (const auto &panel : ui.panels) {
         panel->background.texture = 0;
@@ -134,9 +136,7 @@ void InterfaceRenderer::draw()
         glDisable(GL_BLEND);
     }
     depthCleared = false;
-    for (const auto &panel : ui.panels)
-        if (panel->visible)
-            drawPanel(*panel);
+    drawPanels(width, height);
     drawCursor();
 
     glMatrixMode(GL_PROJECTION);
@@ -144,6 +144,46 @@ void InterfaceRenderer::draw()
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     glPopAttrib();
+}
+
+void InterfaceRenderer::drawPanels(int width, int height)
+{
+    // A layer over an opaque panel that fills the window hides everything under it: while it
+    // looks the same, the picture of the frame that drew it is copied instead.
+    layerCopied = false;
+    const size_t first = coveringPanel();
+    if (first == ui.panels.size() || interfaceShowsLiveContent(ui, first)) {
+        layerCache.forget();
+        for (const auto &panel : ui.panels)
+            if (panel->visible)
+                drawPanel(*panel);
+        return;
+    }
+    const std::uint64_t signature = interfaceSignature(ui, first);
+    if (layerCache.restore(signature, width, height)) {
+        layerCopied = true;
+        return;
+    }
+    for (size_t i = first; i < ui.panels.size(); ++i)
+        if (ui.panels[i]->visible)
+            drawPanel(*ui.panels[i]);
+    // Drawing may have loaded a picture, which changes what the layer is made of.
+    if (interfaceSignature(ui, first) == signature)
+        layerCache.store(signature, width, height);
+}
+
+size_t InterfaceRenderer::coveringPanel() const
+{
+    for (size_t i = ui.panels.size(); i-- > 0;) {
+        const Panel &p = *ui.panels[i];
+        const Panel::Background &bg = p.background;
+        if (p.visible && p.x == 0 && p.y == 0 && p.z == 0 && p.rotX == 0 && p.rotY == 0 && p.rotZ == 0
+            && p.width >= ui.screenWidth && p.height >= ui.screenHeight && bg.texture && !bg.pending
+            && opaque(bg.texture) && bg.colour.a >= 1 && bg.texx <= 0 && bg.texy <= 0 && bg.texx + bg.texw >= p.width
+            && bg.texy + bg.texh >= p.height)
+            return i;
+    }
+    return ui.panels.size();
 }
 
 void InterfaceRenderer::measure()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/ui/InterfaceLayerCache.h"
 #include "ui/Palette.h"
 
 #include <QHash>
@@ -59,6 +60,8 @@ public:
     std::unique_ptr<InterfaceFont> normalFont;
     std::unique_ptr<InterfaceFont> largeFont;
     std::array<unsigned, kCursors> cursorTextures{};
+    // Whether the last frame copied its panels from the frame before instead of drawing them.
+    bool layerCopied = false;
 
     // Hooks to the rest of the game; each may stay empty.
     // Blanks the window's own cursor once the interface draws its own.
@@ -76,6 +79,10 @@ private:
     void measure();
     void loadCursors();
     void drawCursor();
+    // The visible panels, from the copy of an unchanged layer that covers the window when there is one.
+    void drawPanels(int width, int height);
+    // The topmost visible panel whose opaque picture fills the window; the panel count when none.
+    size_t coveringPanel() const;
     void drawPanel(Panel &panel);
     void drawWidget(Widget &widget);
     void drawButton(Widget &widget);
@@ -107,6 +114,7 @@ private:
     bool cursorsTried = false;
     bool cursorsReady = false;
     bool depthCleared = false;
+    InterfaceLayerCache layerCache;
     unsigned minimapList = 0;
     bool minimapStale = true;
     // What the minimap list was built from.

@@ -340,3 +340,67 @@ TEST(InterfaceDrawing, AButtonShowsAModelOrTheMinimapOfTheMapsTerrain)
     f.window->interfaceRenderer->invalidateMinimap();
     EXPECT_EQ(red(f.frame(), cell(0, 0)), 0);
 }
+
+// A menu over its opaque background is drawn once and copied while it looks the same; any change
+// to what it shows is drawn at once. The copy is the very picture drawn, with and without
+// multisampling, and the cursor moves over it.
+TEST(InterfaceDrawing, AnUnchangedMenuOverItsBackgroundIsCopiedAndEveryChangeDrawn)
+{
+    REQUIRE_DISPLAY();
+    for (const int samples : {0, 4}) {
+        SCOPED_TRACE(samples);
+        InterfaceFixture f(InterfaceFixture::Cursors::Present, samples);
+        f.writePicture("interface/background/0.png", QColor(20, 40, 90));
+        Panel *bg = f.ui().addPanel("bg", 0, 0, 0, 0, 0, 0, 13.44f, 8.4f, "");
+        applyPreset(bg->palette, PalettePreset::Invisible);
+        bg->setBackground("background/0.png", 0, 0, 13.44f, 8.4f);
+        Panel *menu = f.ui().addPanel("menu", 0, 0, 1, 0, 0, 0, 5, 4, "菜单");
+        menu->palette = distinctPalette();
+        Widget *button = menu->addButton("go", 1, 1, 0, 3, 0.8f, "开始");
+        Widget *slider = menu->addSlider("s", 1, 2.5f, 0, 3, 0.3f, 100, 20);
+        auto &renderer = *f.window->interfaceRenderer;
+        f.move(QPoint(5, 5));
+        f.step();
+
+        const QImage first = f.frame();
+        EXPECT_FALSE(renderer.layerCopied) << "the first frame loads the picture and draws";
+        f.frame();
+        const QImage copied = f.frame(samples ? "layer-copy-multisampled" : "layer-copy");
+        EXPECT_TRUE(renderer.layerCopied);
+        EXPECT_EQ(copied, first);
+
+        // Changes of every kind are drawn, and the frame after them is copied again.
+        const std::vector<std::pair<const char *, std::function<void()>>> changes = {
+            {"hover",
+             [&] {
+                 f.move(f.centre(*button));
+                 f.step();
+             }},
+            {"caption", [&] { button->caption = "继续"; }},
+            {"slider", [&] { slider->value = 80; }},
+            {"panel hidden", [&] { menu->visible = false; }},
+        };
+        QImage before = copied;
+        for (const auto &[what, change] : changes) {
+            change();
+            const QImage changed = f.frame();
+            EXPECT_FALSE(renderer.layerCopied) << what;
+            EXPECT_NE(changed, before) << what;
+            EXPECT_EQ(f.frame(), changed) << what;
+            EXPECT_TRUE(renderer.layerCopied) << what;
+            before = changed;
+        }
+
+        // The cursor is no part of the layer: moving it redraws nothing but itself.
+        f.move(QPoint(300, 200));
+        f.step();
+        const QImage moved = f.frame();
+        EXPECT_TRUE(renderer.layerCopied);
+        EXPECT_NE(moved, before);
+
+        // A background that stops covering the window (a turning menu) is drawn every frame.
+        bg->rotY = 10;
+        f.frame();
+        EXPECT_FALSE(renderer.layerCopied);
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSurfaceFormat>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -12,8 +13,13 @@
 #include <cmath>
 #include <cstdlib>
 
-InterfaceFixture::InterfaceFixture(Cursors cursors)
+InterfaceFixture::InterfaceFixture(Cursors cursors, int samples)
 {
+    if (samples > 1) {
+        QSurfaceFormat format = window->format();
+        format.setSamples(samples);
+        window->setFormat(format);
+    }
     QDir().mkpath(dir.filePath("ov/interface"));
     QFile::link(kZenHei, dir.filePath("ov/interface/font.ttc"));
     QFile::link(kZenHei, dir.filePath("ov/interface/largefont.ttc"));

@@ -19,7 +19,8 @@ public:
         Missing,
         Present
     };
-    explicit InterfaceFixture(Cursors cursors = Cursors::Missing);
+    // `samples` above 1 asks for a multisampled window.
+    explicit InterfaceFixture(Cursors cursors = Cursors::Missing, int samples = 0);
 
     InterfaceManager &ui() { return *window->interface; }
     // One frame through the window's own paint (scene, then interface), read back; kept under
