@@ -138,6 +138,7 @@ void SoundEngine::playMusic(const QString &name, bool loop)
         return;
     const ALuint music = sources[MusicSource].source;
     alSourceStop(music);
+    musicName.clear();
     // Music names come from scripts and data: they never leave "bgm/".
     if (name.isEmpty() || !isSafeRelativeName(name))
         return;
@@ -159,6 +160,7 @@ void SoundEngine::playMusic(const QString &name, bool loop)
     alSource3f(music, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
     alSourcei(music, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcePlay(music);
+    musicName = name;
 }
 
 void SoundEngine::release(SourceRecord &record)

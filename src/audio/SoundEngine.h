@@ -39,6 +39,8 @@ public:
 
     std::array<unsigned, EffectCount> effectBuffers{}; // 0 where no file was found
     unsigned musicBuffer = 0;
+    // The music last started, empty when it was stopped.
+    QString musicName;
     std::array<SourceRecord, SourceRequests> sources{};
     int count = 0; // records 1 … count − 1 play effects
     float scale = 0.2f;

@@ -1,12 +1,17 @@
 #pragma once
 
 #include "math/Random.h"
+#include "sim/Team.h"
+#include "sim/Unit.h"
 
+#include <array>
 #include <cstdint>
 
+class AttributeRepository;
+
 // The battle simulation's own state, apart from the window, the interface and the sound it
-// reports to: the generator every simulated draw comes from and the simulation clock. The
-// object table, teams and commanders join it here; it is the same in the game and in the
+// reports to: the generator every simulated draw comes from, the simulation clock, the unit
+// table, the four teams and the 24 commander slots. It is the same in the game and in the
 // headless battle runner, so that a seed and the player's inputs reproduce a battle.
 class Battle {
 public:
@@ -21,9 +26,51 @@ public:
 
     explicit Battle(std::uint32_t seed);
 
+    // The first free of the 512 unit slots, given a unit of `type` for `team` at rest at the
+    // point, with pitch and bank 0 and its home there; its durability, plugs (with their
+    // first bullet kind and full magazines) come from the definitions. −1 when the type is
+    // not defined, the team may not field it or every slot is taken.
+    int createUnit(int type, int team, float x, float y, float z, float yaw);
+    // Frees a unit's slot at once.
+    void removeUnit(int index);
+    // Empties the unit table, the teams and the commander slots.
+    void clearTables();
+    // The next free commander slot made `used` for `team` under `name`; −1 when all are used.
+    int addCommander(int team, const QString &name);
+
+    Unit *unit(int index)
+    {
+        return index >= 0 && index < kUnitSlots && units[size_t(index)].active ? &units[size_t(index)] : nullptr;
+    }
+    const Unit *unit(int index) const
+    {
+        return index >= 0 && index < kUnitSlots && units[size_t(index)].active ? &units[size_t(index)] : nullptr;
+    }
+    // Calls f(index, unit) for every active unit in index order.
+    template <typename F>
+    void forEachUnit(F &&f) const
+    {
+        for (int i = firstUnit; i >= 0; i = units[size_t(i)].next)
+            f(i, units[size_t(i)]);
+    }
+    int unitCount() const;
+
     // Everything the simulation draws at random, the map's asteroids and mist included.
     Random random;
     // The milliseconds per simulation step (the time divisor).
     int timeDivisor = kNormalStepMilliseconds;
     bool slowMotion = false;
+
+    // The definitions units are made from; set by the world before a battle starts.
+    const AttributeRepository *definitions = nullptr;
+    std::array<Unit, kUnitSlots> units{};
+    int firstUnit = -1; // head of the active units, in index order
+    std::array<Team, kTeams> teams{};
+    std::array<CommanderSlot, kCommanderSlots> commanders{};
+    // The unit the human controls, −1 when there is none.
+    int playerUnit = -1;
+
+private:
+    void link(int index);
+    void unlink(int index);
 };

@@ -36,6 +36,18 @@ Panel *InterfaceManager::addPanel(const QString &name, float x, float y, float z
     return raw;
 }
 
+void InterfaceManager::raise(Panel *panel)
+{
+    const auto at = std::find_if(panels.begin(), panels.end(), [panel](const auto &p) { return p.get() == panel; });
+    if (at == panels.end())
+        return;
+    std::unique_ptr<Panel> owned = std::move(*at);
+    panels.erase(at);
+    const auto pos = std::upper_bound(panels.begin(), panels.end(), owned->z,
+                                      [](float value, const std::unique_ptr<Panel> &p) { return value < p->z; });
+    panels.insert(pos, std::move(owned));
+}
+
 Panel *InterfaceManager::findPanel(const QString &name) const
 {
     for (const auto &p : panels)

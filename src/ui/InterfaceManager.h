@@ -38,6 +38,8 @@ public:
 
     Panel *addPanel(const QString &name, float x, float y, float z, float rotX, float rotY, float rotZ, float width,
                     float height, const QString &caption);
+    // Puts a panel over every other panel of its z: drawn after them and first to take the mouse.
+    void raise(Panel *panel);
     Panel *findPanel(const QString &name) const;
     // A widget by panel name and widget name; nullptr when either is missing.
     Widget *findWidget(const QString &panel, const QString &widget) const;

@@ -89,6 +89,7 @@ std::uint64_t interfaceSignature(const InterfaceManager &ui, std::size_t firstPa
         d.add(bg.file);
         d.add(bg.texture);
         d.add(bg.pending);
+        d.add(bg.image.cacheKey());
         for (float f : {bg.texx, bg.texy, bg.texw, bg.texh})
             d.add(f);
         d.add(bg.colour);

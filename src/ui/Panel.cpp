@@ -26,6 +26,14 @@ void Panel::setBackground(const QString &file, float tx, float ty, float tw, flo
     background.texy = ty;
     background.texw = tw;
     background.texh = th;
+    background.image = QImage();
+    background.pending = true;
+}
+
+void Panel::setBackgroundImage(const QString &source, const QImage &image)
+{
+    background.file = source;
+    background.image = image;
     background.pending = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/Widget.h"
 
+#include <QImage>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -30,10 +31,15 @@ public:
         float texx = 0, texy = 0, texw = 0, texh = 0;
         Rgba colour{1, 1, 1, 1};
         bool pending = false;
+        // A picture from outside the interface directory (a map's menu picture), given as
+        // decoded; `file` then names where it came from.
+        QImage image;
     } background;
 
     Widget *findWidget(const QString &name) const;
     void setBackground(const QString &file, float texx, float texy, float texw, float texh);
+    // A decoded picture as the background, keeping the picture's place; `source` names it.
+    void setBackgroundImage(const QString &source, const QImage &image);
 
     // One adder per kind; each returns nullptr when the panel already holds 128 widgets.
     Widget *addButton(const QString &name, float x, float y, float z, float w, float h, const QString &caption);

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <array>
+
+class GameMap;
 class Random;
 
-// What the headless parts of the game (world, configuration) may ask of the game window.
-// The OpenGL window implements it; tests implement it with plain fields.
+// What the headless parts of the game (world, configuration, battle) may ask of the game
+// window. The OpenGL window implements it; tests implement it with plain fields. The calls
+// with a body do nothing without a window (the headless battle runner draws nothing).
 class GameWindow {
 public:
     virtual ~GameWindow() = default;
@@ -12,6 +16,8 @@ public:
     virtual void setAsteroidDensity(float factor) = 0;
     // The configuration turned full screen off: show the window as a normal window.
     virtual void leaveFullScreen() = 0;
+    // The configuration menu turned full screen on.
+    virtual void enterFullScreen() {}
     virtual void setMultisampling(bool enabled) = 0;
     virtual void resetFrameClock() = 0;
     // Whether the renderer can run shader programs (known after the OpenGL set-up).
@@ -19,4 +25,39 @@ public:
     // The generator of what is only shown, never simulated (the menu background): drawing
     // from it leaves a battle's sequence as its seed made it.
     virtual Random &presentationRandom() = 0;
+
+    // The first new game of a run: the effect textures and every listed model (false when
+    // the model list could not be read).
+    virtual void loadEffectTextures() {}
+    virtual bool loadModels() { return false; }
+    // A map was loaded: its sky, halo and mist pictures become textures.
+    virtual void loadMapPictures(GameMap &) {}
+    virtual void setSceneLoaded(bool) {}
+    virtual void placeCamera(float centerX, float centerY, float centerZ, float yaw, float pitch, float distance)
+    {
+        (void)centerX, (void)centerY, (void)centerZ, (void)yaw, (void)pitch, (void)distance;
+    }
+    // Draws a frame now, inside the current call (the loading panel moves only this way).
+    virtual void redrawNow() {}
+    // The model's number of frames in a motion; 1 when unknown.
+    virtual int modelFrameCount(int model, int motion) const
+    {
+        (void)model, (void)motion;
+        return 1;
+    }
+    // The render queue of the next frame: a model at a place, turned about z, x and y
+    // (degrees) and scaled; a mounted one with the twelve parameters of a mounted draw.
+    virtual bool queueModel(int model, int motion, int frame, float x, float y, float z, float rotZ, float rotX,
+                            float rotY, float scale)
+    {
+        (void)model, (void)motion, (void)frame, (void)x, (void)y, (void)z, (void)rotZ, (void)rotX, (void)rotY,
+            (void)scale;
+        return false;
+    }
+    virtual bool queueMountedModel(int model, int motion, int frame, float x, float y, float z,
+                                   const std::array<float, 12> &parameters)
+    {
+        (void)model, (void)motion, (void)frame, (void)x, (void)y, (void)z, (void)parameters;
+        return false;
+    }
 };

@@ -1,6 +1,7 @@
 #include "world/GameWorld.h"
 
 #include "common/LogSink.h"
+#include "script/ScriptHost.h"
 #include "world/Configuration.h"
 #include "world/GameWindow.h"
 #include "world/InterfaceTables.h"
@@ -14,6 +15,7 @@ GameWorld::GameWorld(LogSink &log, const QString &mod, GameWindow &window_, Inte
 {
     logMessage(QStringLiteral("<font color=lime>初始化管理器</font>"));
     map = std::make_unique<GameMap>(engineLog, modDirectory, battle.random);
+    battle.definitions = &repository;
     initialiseGameState();
 }
 
@@ -56,5 +58,13 @@ bool GameWorld::saveConfiguration()
     return ::saveConfiguration(QStringLiteral("./") + modDirectory + QStringLiteral("/config.xml"), ui, engineLog);
 }
 
-void GameWorld::tick(int, bool)
-{}
+void GameWorld::tick(int elapsed, bool lastStep)
+{
+    if (state == Running || state == Paused) {
+        handleBattleKeys();
+        // A paused world keeps the queues of its last frame.
+        if (state == Running && lastStep)
+            queueUnits();
+    }
+    handleInterface(elapsed);
+}

@@ -2,11 +2,15 @@
 
 #include "sim/Battle.h"
 #include "world/InterfaceRefs.h"
+#include "world/MenuTransitions.h"
 #include "world/Settings.h"
 
 #include <QString>
 
+#include <vector>
+
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class AttributeRepository;
@@ -17,6 +21,7 @@ class KeyboardManager;
 class LogSink;
 class MouseManager;
 class Panel;
+class ScriptHost;
 class SoundEngine;
 class Widget;
 
@@ -30,6 +35,13 @@ public:
         Menus = 1,
         Running = 2,
         Paused = 3
+    };
+    // What a battle is: given by the menus and the map editor.
+    enum BattleKind {
+        Skirmish = 0,
+        Story = 1,
+        EditNewMap = 3,
+        EditOpenedMap = 4
     };
 
     // `seed` starts the battle's generator (the game passes the time of day).
@@ -46,11 +58,52 @@ public:
     bool saveConfiguration();
     void tick(int elapsed, bool lastStep);
 
+    // The battle's lifecycle (GameLifecycle.cpp). Each returns false and changes nothing
+    // when the state does not allow it.
+    bool newGame(int kind, const QString &mapPath);
+    bool pause();
+    bool resume();
+    bool endGame();
+
+    // The menus (MenuActions.cpp, MapChoice.cpp): the interface handler, run as the last step
+    // of every tick in every state.
+    void handleInterface(int elapsed);
+    // Fills the single-play menu's map list from the map directory.
+    bool fillMapList();
+    // The map of the map list's current line: its path without extension, empty when the list is.
+    QString chosenMapBase() const;
+    // Shows the chosen map's picture, name and description and offers its team rows.
+    void showChosenMap();
+
+    // The units of the battle into the window's render queue (UnitDrawing.cpp).
+    void queueUnits();
+
     void logMessage(const QString &text);
+    // The interface sound of every click.
+    void clickSound();
 
     int state = Uninitialised;
+    int battleKind = Skirmish;
     bool definitionsLoaded = false;
+    bool revealAll = false;
+    bool scriptLock = false;
     bool editorActive = false;
+    int editorModel = 0;
+    // The running menu animation, 0 for none (world/MenuTransitions.h).
+    int menuTransition = 0;
+    Panel *configReturnPanel = nullptr;
+    int sortieCountdown = 0;
+    bool sortiePending = false;
+    // The widget under the mouse after this step's interface update, kept by the engine.
+    Widget *hoveredWidget = nullptr;
+    // Whether the console window is shown; Escape is left to it then.
+    std::function<bool()> consoleVisible;
+    // Whether the chosen map asks for its script (its description's `usescript`).
+    bool chosenMapScripted = false;
+    // The start points the chosen map offers team rows for (at most four).
+    int chosenMapTeamRows = 0;
+    // The skill script, created at the first new game of the run.
+    std::unique_ptr<ScriptHost> skillScript;
     // The simulation's own state; it comes before the map, which draws from its generator.
     Battle battle;
     // The battle's map; it lives from one map load to the next.
@@ -72,6 +125,23 @@ public:
     Settings settings;
 
 private:
+    void setProgress(const QString &text, float value);
+    void loadDefinitions();
+    void setUpSides(int kind);
+    void placeBase(int team, std::vector<int> &startPoints);
+    void showPilotChoice();
+    void removeScriptInterface();
+    void stepMenuTransition();
+    void handleCopyright();
+    void handleMainMenu();
+    void handleSinglePlayMenu();
+    void handleConfigMenu();
+    void handlePauseMenu();
+    void handleFirstRunMenu();
+    void handleBattleKeys();
+    void showFactionRows();
+
+    MenuAnimation menuAnimation;
     LogSink &engineLog;
     bool configurationSaved = false;
 };

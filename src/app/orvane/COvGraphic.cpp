@@ -113,6 +113,12 @@ void COvGraphic::leaveFullScreen()
         showNormal();
 }
 
+void COvGraphic::enterFullScreen()
+{
+    if (!isFullScreen())
+        showFullScreen();
+}
+
 void COvGraphic::setMultisampling(bool enabled)
 {
     multisampling = enabled;
@@ -152,19 +158,71 @@ COvModel *COvGraphic::model(int slot) const
     return renderer->modelTable.model(slot);
 }
 
+bool COvGraphic::loadModels()
+{
+    // The world asks from inside a tick, outside the paint that makes the context current.
+    makeCurrent();
+    return readModelList(false);
+}
+
 void COvGraphic::loadEffectTextures()
 {
+    makeCurrent();
     renderer->loadEffectTextures();
 }
 
 void COvGraphic::loadMapPictures(GameMap &map)
 {
+    makeCurrent();
     scene->loadMapPictures(map);
 }
 
 void COvGraphic::markSceneLoaded()
 {
     scene->markSceneLoaded();
+}
+
+void COvGraphic::setSceneLoaded(bool loaded)
+{
+    if (loaded) {
+        markSceneLoaded();
+    } else {
+        scene->sceneLoaded = false;
+        scene->renderQueue.clear();
+        scene->markerQueue.clear();
+    }
+}
+
+void COvGraphic::redrawNow()
+{
+    // The loading sequence runs inside one event; a frame drawn and shown at once is the
+    // only way its panel is seen to move. Qt may put a repaint off (a frame still on its way
+    // to the screen); the window's own update request is then delivered at once, and nothing
+    // else of the event queue (no timer, so no tick inside the loading).
+    const unsigned before = framesPainted;
+    repaint();
+    if (framesPainted == before) {
+        update();
+        QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    }
+}
+
+int COvGraphic::modelFrameCount(int slot, int motion) const
+{
+    const COvModel *m = model(slot);
+    return m ? std::max(1, m->frameCount(motion)) : 1;
+}
+
+bool COvGraphic::queueModel(int slot, int motion, int frame, float x, float y, float z, float rotZ, float rotX,
+                            float rotY, float scale)
+{
+    return scene->queueModel(slot, motion, frame, x, y, z, rotZ, rotX, rotY, scale);
+}
+
+bool COvGraphic::queueMountedModel(int slot, int motion, int frame, float x, float y, float z,
+                                   const std::array<float, 12> &parameters)
+{
+    return scene->queueMountedModel(slot, motion, frame, x, y, z, parameters);
 }
 
 void COvGraphic::attachMap(GameMap &map)
@@ -299,6 +357,7 @@ void COvGraphic::initializeGL()
     if (world) {
         world->buildInterface();
         world->loadConfiguration();
+        world->fillMapList();
     }
     scene->attachInterface(*interface);
     scene->drawInterface = [this] { interfaceRenderer->draw(); };
@@ -317,6 +376,7 @@ void COvGraphic::resizeGL(int w, int h)
 
 void COvGraphic::paintGL()
 {
+    ++framesPainted;
     // The menu's switch acts at once on a multisampled surface.
     if (const GameWorld *world = engine.world(); world && world->settings.resolved())
         multisampling = world->settings.antialias();

@@ -38,6 +38,7 @@ public:
     void setEffectLevel(int level) override { effectLevel = level; }
     void setAsteroidDensity(float factor) override;
     void leaveFullScreen() override;
+    void enterFullScreen() override;
     void setMultisampling(bool enabled) override;
     void resetFrameClock() override;
     bool shaderSupport() const override;
@@ -63,9 +64,22 @@ public:
     bool readModelList(bool namesOnly);
     // The model of a slot, or the substitute when the slot is empty or out of range.
     COvModel *model(int slot) const;
-    void loadEffectTextures();
-    void loadMapPictures(GameMap &map);
+    void loadEffectTextures() override;
+    bool loadModels() override;
+    void loadMapPictures(GameMap &map) override;
     void markSceneLoaded();
+    void setSceneLoaded(bool loaded) override;
+    void placeCamera(float centerX, float centerY, float centerZ, float yaw, float pitch, float distance) override
+    {
+        setCamera(centerX, centerY, centerZ, yaw, pitch, distance);
+    }
+    // Paints and shows a frame inside the current call.
+    void redrawNow() override;
+    int modelFrameCount(int model, int motion) const override;
+    bool queueModel(int model, int motion, int frame, float x, float y, float z, float rotZ, float rotX, float rotY,
+                    float scale) override;
+    bool queueMountedModel(int model, int motion, int frame, float x, float y, float z,
+                           const std::array<float, 12> &parameters) override;
     // Lets the map reach the model table and the textures it owns here.
     void attachMap(GameMap &map);
     // The player's shader switch; the renderer's own support before the menu exists.
@@ -108,4 +122,5 @@ protected:
 private:
     void releaseGl();
     int timerId = 0;
+    unsigned framesPainted = 0;
 };

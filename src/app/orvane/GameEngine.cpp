@@ -33,6 +33,7 @@ GameEngine::GameEngine(QApplication *app, COvConsole *console_, const QString &m
     gameWorld = new GameWorld(*this, modDirectory, *graphic, *graphic->interface, *soundEngine, *repository,
                               *keyboardManager, *mouseManager, static_cast<std::uint32_t>(std::time(nullptr)));
     graphic->attachMap(*gameWorld->map);
+    gameWorld->consoleVisible = [this] { return console && console->isVisible(); };
 }
 
 GameEngine::~GameEngine()
@@ -72,6 +73,7 @@ void GameEngine::advance(int elapsed)
 {
     forEachFrameStep(elapsed, [this](int step, bool last) {
         graphic->hoveredWidget = graphic->interface->update(step);
+        gameWorld->hoveredWidget = graphic->hoveredWidget;
         soundEngine->maintain();
         gameWorld->tick(step, last);
         keyboardManager->update(step);

@@ -262,7 +262,8 @@ void InterfaceRenderer::drawPanel(Panel &p)
     glRotatef(p.rotX, 1, 0, 0);
     glRotatef(p.rotY, 0, 1, 0);
     if (p.background.pending) {
-        p.background.texture = picture(p.background.file);
+        p.background.texture =
+            p.background.image.isNull() ? picture(p.background.file) : picture(p.background.file, p.background.image);
         p.background.pending = false;
     }
     const float left = -p.width / 2, right = p.width / 2, top = p.height / 2, bottom = -p.height / 2;
@@ -304,6 +305,19 @@ unsigned InterfaceRenderer::picture(const QString &file)
     if (!loadTexture(host.modPath(QStringLiteral("interface/") + file), &texture, &image))
         return 0;
     pictures.insert(file, texture);
+    if (isOpaque(image))
+        opaquePictures.insert(texture);
+    return texture;
+}
+
+unsigned InterfaceRenderer::picture(const QString &source, const QImage &image)
+{
+    // Pictures from outside the interface directory are kept apart from its files.
+    const QString key = QStringLiteral("\n") + source;
+    if (const auto found = pictures.constFind(key); found != pictures.cend())
+        return *found;
+    const unsigned texture = createTexture(image);
+    pictures.insert(key, texture);
     if (isOpaque(image))
         opaquePictures.insert(texture);
     return texture;

@@ -13,6 +13,7 @@
 
 class Camera;
 class GameMap;
+class QImage;
 class InterfaceFont;
 class InterfaceManager;
 class ModelTable;
@@ -100,6 +101,8 @@ private:
     bool buildMinimap(const GameMap &map);
     // A picture of "interface/" by file name, loaded once; 0 when it cannot be loaded.
     unsigned picture(const QString &file);
+    // A decoded picture from elsewhere, made a texture once per source.
+    unsigned picture(const QString &source, const QImage &image);
     bool opaque(unsigned texture) const { return opaquePictures.contains(texture); }
     void text(const QString &caption, float left, float top, float maxWidth, float lineHeight, const Rgba &colour,
               bool large = false);

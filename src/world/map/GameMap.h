@@ -34,7 +34,9 @@ struct MapPreview {
     QString picturePath;
     QImage picture;
     QString text;
-    int teamRows = 0; // one per start point, at most four; none for a scripted map
+    int teamRows = 0;      // one per start point, at most four; none for a scripted map
+    bool scripted = false; // the description asks for the map script
+    int startRows = 0;     // one per start point, at most four, scripted or not
 };
 
 // The battle's map: terrain grid, asteroids and their grids, halos, mist, way-points and

@@ -42,10 +42,10 @@ bool GameMap::mapPreview(const QString &path, MapPreview &preview)
     preview.text = QStringLiteral("地图名:") + root.attribute(QStringLiteral("fullname"))
                    + QStringLiteral("/n//0/地图描述:")
                    + root.attribute(QStringLiteral("description"), QStringLiteral("description"));
-    if (parseUnsigned(root.attribute(QStringLiteral("usescript"), QStringLiteral("0"))) != 0)
-        return true;
-    for (QDomElement e = root.firstChildElement(QStringLiteral("startpoint")); !e.isNull() && preview.teamRows < 4;
+    preview.scripted = parseUnsigned(root.attribute(QStringLiteral("usescript"), QStringLiteral("0"))) != 0;
+    for (QDomElement e = root.firstChildElement(QStringLiteral("startpoint")); !e.isNull() && preview.startRows < 4;
          e = e.nextSiblingElement(QStringLiteral("startpoint")))
-        ++preview.teamRows;
+        ++preview.startRows;
+    preview.teamRows = preview.scripted ? 0 : preview.startRows;
     return true;
 }

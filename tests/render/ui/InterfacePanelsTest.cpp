@@ -1,6 +1,7 @@
 // The interface the world builds from its tables, drawn by the real game on the default mod:
 // every panel alone, and the start-up screen.
 #include "InterfaceFixture.h"
+#include "support/EngineFixture.h"
 
 #include "app/orvane/GameEngine.h"
 #include "render/GameRenderer.h"
@@ -18,38 +19,6 @@
 #include <map>
 
 namespace {
-
-// The whole engine on the built default mod. The mod is linked entry by entry into a scratch
-// directory, so that the configuration the world saves at the end stays out of the build tree.
-struct EngineFixture {
-    QTemporaryDir dir;
-    QString oldCwd = QDir::currentPath();
-    std::unique_ptr<GameEngine> engine;
-    COvGraphic *window = nullptr;
-
-    EngineFixture()
-    {
-        guiApp();
-        const QDir built(qEnvironmentVariable("OV_BUILD_DIR") + "/ov");
-        QDir(dir.path()).mkpath("ov");
-        for (const QFileInfo &entry : built.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot))
-            if (entry.fileName() != "config.xml")
-                QFile::link(entry.absoluteFilePath(), dir.filePath("ov/" + entry.fileName()));
-        QDir::setCurrent(dir.path());
-        engine = std::make_unique<GameEngine>(&guiApp(), nullptr, QStringLiteral("ov"));
-        window = engine->graphic;
-        window->startFullScreen = false;
-        window->resize(1024, 768);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-    }
-    ~EngineFixture()
-    {
-        engine.reset();
-        QDir::setCurrent(oldCwd);
-    }
-    InterfaceManager &ui() { return *window->interface; }
-};
 
 bool anythingDrawn(const QImage &image)
 {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+// One of the four sides of a battle.
+struct Team {
+    static constexpr int kUnitTypes = 64;
+    static constexpr int kBuildingTypes = 4;
+
+    bool exists = false;
+    int number = 0;
+    int race = 0;
+    int alliance = -1; // two teams with the same group of 0 or more are allies
+    float resources = 0.0f;
+    float buildCooldown = 0.0f; // steps
+    int builderSlot = -1;       // the team's first commander slot
+    int buildIndex = 0;
+    int difficulty = 0;
+    std::array<bool, kUnitTypes> allowed{};
+    // Where the team's base was placed: the start way-point and its position.
+    int startPoint = -1;
+    float startX = 0.0f, startY = 0.0f;
+    // Its units of building type 1 … 4, rebuilt every tick.
+    std::array<std::vector<int>, kBuildingTypes> buildings;
+
+    void allowAll() { allowed.fill(true); }
+};
+
+// One of the 24 commanders of a battle; slot 0 is the human player.
+struct CommanderSlot {
+    bool used = false;
+    QString name;
+    int team = 0;
+    int unit = -1;      // the unit it flies
+    float timer = 0.0f; // milliseconds to its next decision
+    int base = -1;      // the base it heads for or is docked at
+};

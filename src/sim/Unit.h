@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+// A plug mounted on one slot of a unit: its turret angles, reload and magazine.
+struct PlugInstance {
+    static constexpr int kAttachedEffects = 12;
+
+    int plug = -1;          // plug definition, −1 when the slot is empty
+    float azimuth = 0.0f;   // degrees, relative to the unit; starts at the slot's heading
+    float elevation = 0.0f; // degrees
+    float reload = 0.0f;    // steps until it may fire again
+    int bulletType = -1;    // bullet definition loaded
+    int bullets = 0;        // shots left in the magazine; a plug without magazine keeps 0
+    int muzzle = 0;         // next muzzle of a cycling plug
+    int ownTarget = -1;     // unit chosen for this plug alone
+    float durability = 0.0f;
+    std::array<int, kAttachedEffects> effects{};
+
+    bool mounted() const { return plug >= 0; }
+};
+
+// One slot of the battle's unit table. The names follow those the map scripts see.
+struct Unit {
+    static constexpr int kPlugSlots = 12;
+    static constexpr int kSkillSlots = 10;
+    static constexpr int kAttachedEffects = 24;
+    static constexpr int kTeams = 4;
+
+    bool active = false;
+    int type = -1; // unit definition
+    int team = 0;
+    int pilot = -1; // pilot definition, −1 for none
+
+    // Motion state.
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    float a = 0.0f; // yaw, degrees
+    float b = 0.0f; // pitch
+    float c = 0.0f; // bank, derived
+    float lean = 0.0f;
+    float sx = 0.0f, sy = 0.0f, sz = 0.0f;
+    float sa = 0.0f, sb = 0.0f;
+    float speed = 0.0f, strafespeed = 0.0f, turnspeed = 0.0f;
+    bool lt = false, rt = false, up = false, dn = false, fd = false, bk = false, sl = false, sr = false;
+    float draft = 0.0f, roll = 0.0f, turbo = 0.0f;
+    bool damping = true;
+    float weariness = 0.0f;
+    int motion = -1;
+    float motionFrame = 0.0f;
+    float homeX = 0.0f, homeY = 0.0f, homeZ = 0.0f;
+
+    // Condition and career.
+    float durability = 0.0f;
+    float damage = 0.0f;
+    float exp = 0.0f;
+    float points = 0.0f;
+    float buildTimeLeft = 0.0f; // steps; 0 when finished
+    int dockedIn = -1;
+
+    // Command.
+    bool ai = false;
+    int captain = -1;
+    int order = 0;
+    int target = -1;
+    std::array<int, kTeams> sight{}; // what each team sees of it, 0 … 3
+
+    std::array<PlugInstance, kPlugSlots> plugs{};
+    std::array<int, kSkillSlots> skillUses{};
+    std::array<int, kAttachedEffects> effects{};
+
+    // Scripts name units and put them in groups.
+    QString scriptName;
+    int scriptGroup = 0;
+
+    // The next active unit in index order, −1 at the end.
+    int next = -1;
+
+    bool finished() const { return buildTimeLeft <= 0.0f; }
+};
