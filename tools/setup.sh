@@ -10,7 +10,7 @@ packages=(
   liblua5.1-0-dev libopenal-dev libopenal1 libalut-dev libfreetype-dev
   libxrandr-dev libx11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth x11-xserver-utils xserver-xorg-video-dummy
+  xvfb xauth x11-xserver-utils xserver-xorg-video-dummy xdotool
   fonts-wqy-zenhei fonts-dejavu-core
   clang libclang-rt-14-dev
   python3

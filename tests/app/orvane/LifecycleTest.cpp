@@ -228,3 +228,61 @@ TEST(Lifecycle, TheLogAndTheMusicFollowTheBattle)
     const QStringList ended = g.logLines();
     EXPECT_EQ(ended.mid(started.size()), QStringList({"暂停游戏", "继续游戏", "暂停游戏", "结束游戏，释放资源"}));
 }
+
+// A leaving menu takes no clicks: 游戏选项 clicked while the main menu flies off to the single
+// play menu does nothing.
+TEST(Lifecycle, TheMainMenuIgnoresClicksWhileItFliesAway)
+{
+    REQUIRE_DISPLAY();
+    Game g;
+    ASSERT_TRUE(g.ready(g.refs.copyright.panel));
+    g.click(g.refs.copyright.enter);
+    ASSERT_TRUE(g.ready(g.refs.mainmenu.panel));
+    const QPoint config = g.centre(g.refs.mainmenu.config);
+    g.click(g.refs.mainmenu.singleplay);
+    ASSERT_EQ(g.world.menuTransition, 3);
+    g.clickAt(config);
+    ASSERT_TRUE(g.ready(g.refs.singleplaymenu.panel));
+    EXPECT_FALSE(g.refs.configmenu.panel->visible);
+    EXPECT_EQ(g.world.configReturnPanel, nullptr);
+}
+
+// The first-run survey: the fourth answer runs from the mouse; an answer sets the camera
+// settings and lets the copyright picture take the mouse.
+TEST(Lifecycle, TheFirstRunSurveyAnswersAndTheFourthAnswerCannotBeClicked)
+{
+    REQUIRE_DISPLAY();
+    EngineFixture f(1024, 768, "<config><settings firstrun=\"1\" descent=\"0\" lookdown=\"1\"/></config>");
+    GameWorld &world = *f.engine->gameWorld;
+    InterfaceRefs::FirstRunMenu &survey = world.refs.firstrunmenu;
+    ASSERT_TRUE(survey.panel->visible);
+    EXPECT_FALSE(world.refs.copyright.panel->interactive);
+    QTest::qWait(200);
+
+    WindowRect r;
+    ASSERT_TRUE(f.ui().windowRect(*survey.four, &r));
+    const QPoint four(int((r.left + r.right) / 2), int((r.top + r.bottom) / 2));
+    QTest::mouseMove(f.window->windowHandle(), four);
+    QTest::qWait(200);
+    EXPECT_FALSE(survey.four->visible) << "it hides under the mouse";
+    ASSERT_TRUE(f.ui().windowRect(*survey.two, &r));
+    const QPoint two(int((r.left + r.right) / 2), int((r.top + r.bottom) / 2));
+    QTest::mouseMove(f.window->windowHandle(), two);
+    QTest::qWait(200);
+    EXPECT_TRUE(survey.four->visible) << "and comes back over another answer";
+
+    ASSERT_TRUE(f.ui().windowRect(*survey.one, &r));
+    const QPoint one(int((r.left + r.right) / 2), int((r.top + r.bottom) / 2));
+    QTest::mouseMove(f.window->windowHandle(), one);
+    QTest::mousePress(f.window->windowHandle(), Qt::LeftButton, Qt::NoModifier, one);
+    QTest::qWait(60);
+    QTest::mouseRelease(f.window->windowHandle(), Qt::LeftButton, Qt::NoModifier, one);
+    QElapsedTimer t;
+    t.start();
+    while (survey.panel->visible && t.elapsed() < 10000)
+        QTest::qWait(20);
+    EXPECT_FALSE(survey.panel->visible) << "the survey flips away";
+    EXPECT_TRUE(world.settings.descent());
+    EXPECT_FALSE(world.settings.lookDown());
+    EXPECT_TRUE(world.refs.copyright.panel->interactive);
+}

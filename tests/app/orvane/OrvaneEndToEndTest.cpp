@@ -5,11 +5,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPoint>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 
 namespace {
@@ -118,4 +122,90 @@ TEST(OrvaneEndToEnd, SigintEndsTheGameLikeClosingItsWindow)
     EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.process.exitCode(), 0);
     EXPECT_TRUE(QFile::exists(run.dir.filePath("ov/config.xml")));
+}
+
+namespace {
+
+// Where the interface camera (at z 10 looking at the origin, 40 degrees of view) shows a
+// point of the interface plane, in pixels of a window of the given size.
+QPoint interfacePoint(float x, float y, int width, int height)
+{
+    const double halfHeight = 10.0 * std::tan(20.0 * 3.14159265358979 / 180.0);
+    const double halfWidth = halfHeight * width / height;
+    return QPoint(int(width / 2.0 + x / halfWidth * width / 2.0), int(height / 2.0 - y / halfHeight * height / 2.0));
+}
+
+QString xdotool(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    EXPECT_TRUE(p.waitForFinished(10000));
+    return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+}
+
+// A press held for a tenth of a second, as a hand clicks, through the X server, at a point of
+// the window.
+void xClick(const QString &window, QPoint p)
+{
+    xdotool({"mousemove", "--window", window, QString::number(p.x()), QString::number(p.y()), "mousedown", "1", "sleep",
+             "0.1", "mouseup", "1"});
+}
+
+} // namespace
+
+// The real program on the X server, clicked like a player: the copyright picture, then 退出游戏
+// of the main menu, which ends the program with status 0 and saves the settings. (Without a
+// window manager the full-screen request leaves the window where it is: the clicks go to the
+// window's own pixels.)
+TEST(OrvaneEndToEnd, ClickedThroughToTheMainMenuAndOutOfTheGame)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X display";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (tools/setup.sh installs it)";
+    GameRun run;
+    const QDir built(qEnvironmentVariable("OV_BUILD_DIR") + "/ov");
+    ASSERT_TRUE(QDir(run.dir.path()).mkdir("ov"));
+    for (const QFileInfo &entry : built.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        if (entry.fileName() != "config.xml")
+            QFile::link(entry.absoluteFilePath(), run.dir.filePath("ov/" + entry.fileName()));
+    QFile seed(run.dir.filePath("ov/config.xml"));
+    ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
+    seed.write("<configs><config firstrun=\"0\" fullscreen=\"1\"/></configs>");
+    seed.close();
+    run.start({});
+    ASSERT_TRUE(run.waitForLine(QStringLiteral("装载程序配置"))) << run.log.toStdString();
+
+    // The window shows its frame rate in its title once it draws.
+    QString window;
+    QElapsedTimer t;
+    t.start();
+    while (window.isEmpty() && t.elapsed() < 30000) {
+        window = xdotool({"search", "--name", "^Orvane Systems - FPS"}).section('\n', 0, 0);
+        QTest::qWait(200);
+    }
+    ASSERT_FALSE(window.isEmpty()) << run.log.toStdString();
+    int width = 0, height = 0;
+    for (const QString &line : xdotool({"getwindowgeometry", "--shell", window}).split('\n')) {
+        if (line.startsWith("WIDTH="))
+            width = line.mid(6).toInt();
+        if (line.startsWith("HEIGHT="))
+            height = line.mid(7).toInt();
+    }
+    ASSERT_GT(width, 0);
+    ASSERT_GT(height, 0);
+
+    // The copyright picture fills the middle of the window.
+    xClick(window, QPoint(width / 2, height / 2));
+    QTest::qWait(3000);
+    // 退出游戏: the main menu (2 x 3, at the centre) has it at (0.2, 2.2), 1.6 x 0.5.
+    xClick(window, interfacePoint(-1.0f + 0.2f + 0.8f, 1.5f - 2.2f - 0.25f, width, height));
+    ASSERT_TRUE(run.process.waitForFinished(30000)) << run.log.toStdString();
+    run.log += QString::fromUtf8(run.process.readAllStandardError());
+    EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.process.exitCode(), 0);
+    EXPECT_TRUE(inOrder(run.lines(), {"装载程序配置", "保存程序配置"}));
+    QFile config(run.dir.filePath("ov/config.xml"));
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(config.readAll().contains("firstrun=\"0\""));
 }
