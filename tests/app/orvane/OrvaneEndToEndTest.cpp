@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QPoint>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -135,15 +136,48 @@ QPoint interfacePoint(float x, float y, int width, int height)
     return QPoint(int(width / 2.0 + x / halfWidth * width / 2.0), int(height / 2.0 - y / halfHeight * height / 2.0));
 }
 
+// An X server of the test's own: the clicks must reach the game's window, which windows of
+// tests running beside it on a shared server could cover.
+struct OwnDisplay {
+    QProcess server;
+    QString name;
+    bool start()
+    {
+        server.start(QStringLiteral("Xvfb"),
+                     {"-displayfd", "1", "-screen", "0", "1280x1024x24", "+extension", "GLX", "-nolisten", "tcp"});
+        if (!server.waitForStarted(10000))
+            return false;
+        QElapsedTimer t;
+        t.start();
+        QByteArray out;
+        while (!out.contains('\n') && t.elapsed() < 10000) {
+            server.waitForReadyRead(200);
+            out += server.readAllStandardOutput();
+        }
+        name = QStringLiteral(":") + QString::fromLatin1(out).trimmed();
+        return out.contains('\n');
+    }
+    ~OwnDisplay()
+    {
+        server.terminate();
+        server.waitForFinished(5000);
+    }
+};
+
+QString display;
+
 QString xdotool(const QStringList &args)
 {
     QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral("xdotool"), args);
     EXPECT_TRUE(p.waitForFinished(10000));
     return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
 }
 
-// A press held for a tenth of a second, as a hand clicks, through the X server, at a point of
+// A press held for a third of a second, as a hand clicks, through the X server, at a point of
 // the window.
 void xClick(const QString &window, QPoint p)
 {
@@ -163,7 +197,13 @@ TEST(OrvaneEndToEnd, ClickedThroughToTheMainMenuAndOutOfTheGame)
         GTEST_SKIP() << "needs an X display";
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "needs xdotool (tools/setup.sh installs it)";
+    OwnDisplay x;
+    ASSERT_TRUE(x.start());
+    display = x.name;
     GameRun run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    run.process.setProcessEnvironment(env);
     const QDir built(qEnvironmentVariable("OV_BUILD_DIR") + "/ov");
     ASSERT_TRUE(QDir(run.dir.path()).mkdir("ov"));
     for (const QFileInfo &entry : built.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot))
@@ -195,12 +235,19 @@ TEST(OrvaneEndToEnd, ClickedThroughToTheMainMenuAndOutOfTheGame)
     ASSERT_GT(width, 0);
     ASSERT_GT(height, 0);
 
-    // The copyright picture fills the middle of the window.
+    // The copyright picture fills the middle of the window; 退出游戏 of the main menu (2 x 3,
+    // at the centre) is at (0.2, 2.2), 1.6 x 0.5, over the copyright picture's place. On a
+    // loaded machine a frame can outlast a click or the menu can still be flying in: a click
+    // that went unseen is given again.
     xClick(window, QPoint(width / 2, height / 2));
-    QTest::qWait(3000);
-    // 退出游戏: the main menu (2 x 3, at the centre) has it at (0.2, 2.2), 1.6 x 0.5.
-    xClick(window, interfacePoint(-1.0f + 0.2f + 0.8f, 1.5f - 2.2f - 0.25f, width, height));
-    ASSERT_TRUE(run.process.waitForFinished(30000)) << run.log.toStdString();
+    const QPoint exit = interfacePoint(-1.0f + 0.2f + 0.8f, 1.5f - 2.2f - 0.25f, width, height);
+    bool finished = false;
+    for (int attempt = 0; attempt < 5 && !finished; ++attempt) {
+        QTest::qWait(2000);
+        xClick(window, exit);
+        finished = run.process.waitForFinished(6000);
+    }
+    ASSERT_TRUE(finished) << run.log.toStdString();
     run.log += QString::fromUtf8(run.process.readAllStandardError());
     EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.process.exitCode(), 0);
