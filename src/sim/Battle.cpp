@@ -85,6 +85,13 @@ int Battle::addCommander(int team, const QString &name)
     return -1;
 }
 
+void Battle::resizeGrids(float width, float height)
+{
+    const int columns = int(width / kGridCellSize) + 1, rows = int(height / kGridCellSize) + 1;
+    contactGrid.resize(columns, rows, kGridCellSize, kUnitSlots);
+    searchGrid.resize(columns, rows, kGridCellSize, kUnitSlots);
+}
+
 int Battle::unitCount() const
 {
     int n = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "math/CSpatialGrid.h"
 #include "math/Random.h"
 #include "sim/Team.h"
 #include "sim/Unit.h"
@@ -54,6 +55,8 @@ public:
             f(i, units[size_t(i)]);
     }
     int unitCount() const;
+    // Sizes both unit grids to cover a map of the given extent (world units).
+    void resizeGrids(float width, float height);
 
     // Everything the simulation draws at random, the map's asteroids and mist included.
     Random random;
@@ -69,6 +72,11 @@ public:
     std::array<CommanderSlot, kCommanderSlots> commanders{};
     // The unit the human controls, −1 when there is none.
     int playerUnit = -1;
+    // Rebuilt at the start of every tick from the units that are not destroyed and not docked:
+    // the first for collisions and hits, the second for target and sight searches.
+    static constexpr float kGridCellSize = 40.0f;
+    CSpatialGrid contactGrid;
+    CSpatialGrid searchGrid;
 
 private:
     void link(int index);

@@ -58,6 +58,7 @@ bool GameWorld::newGame(int kind, const QString &mapPath)
     else
         map->load(mapPath, kind == Story);
     window.loadMapPictures(*map);
+    battle.resizeGrids(float(map->columns) * map->cellSize, float(map->rows) * map->cellSize);
 
     setUpSides(kind);
 
