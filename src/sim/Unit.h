@@ -54,6 +54,9 @@ struct Unit {
     // Condition and career.
     float durability = 0.0f;
     float damage = 0.0f;
+    // S-shots in a row and the time left to add to them (steps; −200 when idle).
+    int sshotCount = 0;
+    float sshotTimer = -200.0f;
     float exp = 0.0f;
     float points = 0.0f;
     float buildTimeLeft = 0.0f; // steps; 0 when finished
@@ -70,7 +73,8 @@ struct Unit {
     std::array<int, kSkillSlots> skillUses{};
     std::array<int, kAttachedEffects> effects{};
 
-    // Scripts name units and put them in groups.
+    // Scripts name units, put them in groups and can show them to every side.
+    bool alwaysshow = false;
     QString scriptName;
     int scriptGroup = 0;
 

@@ -26,7 +26,9 @@ void GameWorld::handleBattleKeys()
     if (keyboard.justPressed(Qt::Key_Escape) && !(consoleVisible && consoleVisible())) {
         // Escape is "back": the order menu, then the hangar once it takes the mouse (not
         // while the pilot is still to be chosen), then the pause menu.
-        if (open(refs.commandmenu.panel)) {
+        if (buildSelection >= 0) {
+            buildSelection = -1;
+        } else if (open(refs.commandmenu.panel)) {
             press(refs.commandmenu.exit);
         } else if (open(refs.basemenu.panel) && refs.basemenu.panel->interactive) {
             press(refs.basemenu.exit);
@@ -43,6 +45,10 @@ void GameWorld::handleBattleKeys()
             press(refs.pausemenu.resume);
         }
     }
+    if (keyboard.justPressed(Qt::Key_Shift))
+        markerOverlay = !markerOverlay;
+    if (state == Running && keyboard.justReleased(Qt::Key_Alt))
+        battle.slowMotion = !battle.slowMotion;
     if (keyboard.justPressed(Qt::Key_Return)) {
         Widget *label = refs.hud.statuslabel;
         if (state == Running) {

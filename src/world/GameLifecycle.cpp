@@ -64,8 +64,14 @@ bool GameWorld::newGame(int kind, const QString &mapPath)
 
     setProgress(QStringLiteral("正在载入场景"), 8.0f);
     window.setSceneLoaded(true);
-    window.placeCamera(float(map->columns) * map->cellSize * 0.5f, float(map->rows) * map->cellSize * 0.5f, 0.0f,
-                       kCameraAngle, kCameraAngle, kCameraDistance);
+    camera = BattleCamera{};
+    camera.x = float(map->columns) * map->cellSize * 0.5f;
+    camera.y = float(map->rows) * map->cellSize * 0.5f;
+    camera.yaw = camera.pitch = kCameraAngle;
+    camera.distance = kCameraDistance;
+    window.placeCamera(camera.x, camera.y, camera.z, camera.yaw, camera.pitch, camera.distance);
+    buildSelection = -1;
+    cockpit = false;
     show(refs.loadingmenu.panel, false);
     setProgress(QStringLiteral("游戏载入完成"), 10.0f);
     QThread::msleep(1);

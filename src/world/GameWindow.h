@@ -54,6 +54,22 @@ public:
             (void)scale;
         return false;
     }
+    // A marker of the next frame (rings, arrows, previews): its kind and colour code, and the
+    // unit it stands for (−1 for none).
+    virtual bool queueMarker(float x, float y, float z, float size, int relation, int kind, bool flag, int unit)
+    {
+        (void)x, (void)y, (void)z, (void)size, (void)relation, (void)kind, (void)flag, (void)unit;
+        return false;
+    }
+    // The camera the frame is drawn from: an orbit of `distance` around the centre (radians).
+    // The mouse's drag and wheel since the last call, taken by the battle's camera.
+    virtual void takeCameraInput(float *zoom, float *yaw, float *pitch) { *zoom = *yaw = *pitch = 0.0f; }
+    // The bounding radius of a model (its size hint); 0 when unknown.
+    virtual float modelRadius(int model) const
+    {
+        (void)model;
+        return 0.0f;
+    }
     virtual bool queueMountedModel(int model, int motion, int frame, float x, float y, float z,
                                    const std::array<float, 12> &parameters)
     {

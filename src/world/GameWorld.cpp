@@ -57,14 +57,3 @@ bool GameWorld::saveConfiguration()
 {
     return ::saveConfiguration(QStringLiteral("./") + modDirectory + QStringLiteral("/config.xml"), ui, engineLog);
 }
-
-void GameWorld::tick(int elapsed, bool lastStep)
-{
-    if (state == Running || state == Paused) {
-        handleBattleKeys();
-        // A paused world keeps the queues of its last frame.
-        if (state == Running && lastStep)
-            queueUnits();
-    }
-    handleInterface(elapsed);
-}

@@ -28,6 +28,9 @@ class Widget;
 // The game world: the game state, the interface references it acts on, the map and the
 // battle. The world is headless: it reaches the window, the sound and the input through
 // the narrow interfaces it is given.
+// The S-shot label's text for a count of S-shots in a row.
+QString sshotText(int count);
+
 class GameWorld {
 public:
     enum State {
@@ -75,16 +78,40 @@ public:
     // Shows the chosen map's picture, name and description and offers its team rows.
     void showChosenMap();
 
-    // The units of the battle into the window's render queue (UnitDrawing.cpp).
-    void queueUnits();
+    // The units of the battle into the window's render queue (UnitDrawing.cpp): with
+    // `bySight`, other teams' units as the player's team sees them.
+    void queueUnits(bool bySight = false);
+    // The pilot chosen in the hangar at battle start: every commander's flagship comes out.
+    void choosePilot(int pilotButton);
 
     void logMessage(const QString &text);
     // The interface sound of every click.
     void clickSound();
 
+    // The battle's camera: mode 0 free, 1 orbit around the player's unit, 2 behind it, 3 the
+    // player and the target together; angles in radians.
+    struct BattleCamera {
+        int mode = 0;
+        float yaw = 0.7854f, pitch = 0.7854f, distance = 50.0f;
+        float yawRate = 0.0f, pitchRate = 0.0f;
+        float x = 0.0f, y = 0.0f, z = 0.0f; // the point it looks at
+    };
+
     int state = Uninitialised;
     int battleKind = Skirmish;
+    BattleCamera camera;
+    // The player's side of the tick.
+    bool advancedControls = false;
+    int aimAssist = 0;
+    bool displaySwitch = false;
+    bool markerOverlay = false;
+    bool playerControl = true;
+    bool cockpit = false;
+    bool lockWarning = false;
+    int buildSelection = -1; // unit type chosen with F1 … F12, −1 for none
+    bool lastSlice = false;  // the tick's slice is the frame's last
     bool definitionsLoaded = false;
+    // Units of other teams shown whatever the sight (map editing; scripts).
     bool revealAll = false;
     bool scriptLock = false;
     bool editorActive = false;
@@ -139,6 +166,29 @@ private:
     void handlePauseMenu();
     void handleFirstRunMenu();
     void handleBattleKeys();
+    // The steps of the battle tick (GameTick.cpp), in their order.
+    void freeCamera(int elapsed);
+    void slowMotionStep(int elapsed);
+    void rebuildGrids();
+    void sweepUnits();
+    void destroyUnit(int index);
+    void contactPass(float dt);
+    void cameraModeAndCockpit();
+    void bulletPass(float dt);
+    void runScripts(int elapsed, float dt);
+    void upkeep(int elapsed, float dt, bool lastStep);
+    void moveUnit(int index, int elapsed);
+    void playerStep(int elapsed, float dt);
+    // Where a building of `type` would stand: in front of the player's unit.
+    bool buildPoint(int type, float *x, float *y) const;
+    void steerPlayer(int elapsed);
+    void hudKeys();
+    void thinkUnits(int elapsed);
+    void commandersStep(int elapsed);
+    void updateHud();
+    void updateCamera(int elapsed);
+    void handlePilotChoice();
+    float hearingRange() const;
     void showFactionRows();
 
     MenuAnimation menuAnimation;

@@ -3,8 +3,11 @@
 
 #include "audio/SoundEngine.h"
 #include "common/LogSink.h"
+#include "data/AttributeRepository.h"
+#include "sim/Commanders.h"
 #include "ui/InterfaceManager.h"
 #include "world/GameWindow.h"
+#include "world/map/GameMap.h"
 
 #include <cmath>
 
@@ -54,6 +57,41 @@ void GameWorld::handleInterface(int)
     handleConfigMenu();
     handlePauseMenu();
     handleFirstRunMenu();
+    handlePilotChoice();
+}
+
+void GameWorld::handlePilotChoice()
+{
+    InterfaceRefs::SelectPilotPanel &m = refs.selectpilotpanel;
+    if ((state != Running && state != Paused) || !active(m.panel) || !m.panel->visible)
+        return;
+    for (int i = 0; i < InterfaceRefs::kPilotButtons; ++i)
+        if (clicked(m.pilot[size_t(i)])) {
+            clickSound();
+            choosePilot(i);
+            return;
+        }
+}
+
+void GameWorld::choosePilot(int button)
+{
+    const RaceDefinition *race = repository.race(battle.teams[0].race);
+    if (!race || button < 0 || button >= race->pilotCount)
+        return;
+    deployCommanders(battle, race->pilots[size_t(button)], float(map->columns) * map->cellSize * 0.5f,
+                     float(map->rows) * map->cellSize * 0.5f);
+    for (Widget *view : {refs.hud.unitview, refs.playerpanel.turretview})
+        if (view)
+            view->drawunit = battle.playerUnit;
+    for (Panel *p : {refs.hud.panel, refs.hud2.panel, refs.combopanel.panel})
+        if (p)
+            p->visible = true;
+    if (refs.basemenu.panel) {
+        refs.basemenu.panel->interactive = true;
+        ui.startTransition(refs.basemenu.panel, nullptr);
+    }
+    if (refs.selectpilotpanel.panel)
+        refs.selectpilotpanel.panel->visible = false;
 }
 
 void GameWorld::stepMenuTransition()

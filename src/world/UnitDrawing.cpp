@@ -4,12 +4,43 @@
 #include "data/AttributeRepository.h"
 #include "world/GameWindow.h"
 
-void GameWorld::queueUnits()
+namespace {
+
+// Marker colour codes of rings for units only partly seen.
+constexpr int kAllyRing = 1;
+constexpr int kEnemyRing = 2;
+constexpr int kRingKind = 3;
+
+} // namespace
+
+void GameWorld::queueUnits(bool bySight)
 {
-    battle.forEachUnit([this](int, const Unit &u) {
+    const Unit *player = battle.unit(battle.playerUnit);
+    const int ownTeam = player ? player->team : 0;
+    const int ownAlliance = battle.teams[size_t(ownTeam)].alliance;
+    battle.forEachUnit([&](int index, const Unit &u) {
         const UnitDefinition *def = repository.unit(u.type);
-        if (!def)
+        if (!def || u.dockedIn >= 0)
             return;
+        // The player's own unit is not drawn from inside its cockpit.
+        if (cockpit && index == battle.playerUnit)
+            return;
+        if (bySight && !revealAll && u.team != ownTeam && !u.alwaysshow) {
+            const int seen = u.sight[size_t(ownTeam)];
+            Unit &unit = battle.units[size_t(index)];
+            if (seen < 3) {
+                unit.effects.fill(-1);
+                for (PlugInstance &p : unit.plugs)
+                    p.effects.fill(-1);
+            }
+            if (seen == 0)
+                return;
+            if (seen < 3) {
+                const bool ally = ownAlliance >= 0 && battle.teams[size_t(u.team)].alliance == ownAlliance;
+                window.queueMarker(u.x, u.y, u.z, def->radius, ally ? kAllyRing : kEnemyRing, kRingKind, false, -1);
+                return;
+            }
+        }
         const int motion = u.motion < 0 ? 0 : u.motion;
         window.queueModel(def->model, motion, int(u.motionFrame), u.x, u.y, u.z, u.a, u.b, u.c, 1.0f);
         if (!u.finished())

@@ -188,12 +188,18 @@ TEST(BattleStart, LoadingSequenceAndTheSecondGameOfARun)
     EXPECT_EQ(g.count("<font color=white>装载单位属性</font>"), 1);
     EXPECT_FALSE(g.world->newGame(GameWorld::Skirmish, "x")) << "one battle at a time";
 
-    // The bases are queued with their turrets on the last slice of a frame.
+    // The bases are queued with their turrets on the last slice of a frame, the other side's
+    // only as far as the player's side sees it: across the map, not at all.
     g.world->tick(7, false);
     EXPECT_TRUE(g.window.queued.isEmpty());
     g.world->tick(7, true);
-    EXPECT_EQ(g.window.queued.size(), 2);
+    EXPECT_EQ(g.window.queued.size(), 1);
     EXPECT_FALSE(g.window.mounted.isEmpty());
+    g.world->revealAll = true;
+    g.window.queued.clear();
+    g.world->tick(7, true);
+    EXPECT_EQ(g.window.queued.size(), 2);
+    g.world->revealAll = false;
 
     ASSERT_TRUE(g.world->endGame());
     EXPECT_FALSE(g.world->endGame()) << "a game ends once";

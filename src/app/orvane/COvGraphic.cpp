@@ -225,6 +225,25 @@ bool COvGraphic::queueMountedModel(int slot, int motion, int frame, float x, flo
     return scene->queueMountedModel(slot, motion, frame, x, y, z, parameters);
 }
 
+bool COvGraphic::queueMarker(float x, float y, float z, float size, int relation, int kind, bool flag, int unit)
+{
+    return scene->queueMarker(x, y, z, size, relation, kind, flag, unit);
+}
+
+void COvGraphic::takeCameraInput(float *zoom, float *yaw, float *pitch)
+{
+    *zoom = zoomInput;
+    *yaw = yawInput;
+    *pitch = pitchInput;
+    zoomInput = yawInput = pitchInput = 0.0f;
+}
+
+float COvGraphic::modelRadius(int slot) const
+{
+    const COvModel *m = model(slot);
+    return m ? m->sizeHint : 0.0f;
+}
+
 void COvGraphic::attachMap(GameMap &map)
 {
     map.hooks.modelDurability = [this](int slot) { return model(slot) ? model(slot)->durability : 99999.0f; };

@@ -80,6 +80,9 @@ public:
                     float scale) override;
     bool queueMountedModel(int model, int motion, int frame, float x, float y, float z,
                            const std::array<float, 12> &parameters) override;
+    bool queueMarker(float x, float y, float z, float size, int relation, int kind, bool flag, int unit) override;
+    void takeCameraInput(float *zoom, float *yaw, float *pitch) override;
+    float modelRadius(int model) const override;
     // Lets the map reach the model table and the textures it owns here.
     void attachMap(GameMap &map);
     // The player's shader switch; the renderer's own support before the menu exists.
