@@ -1,0 +1,237 @@
+#include "sim/UnitContact.h"
+
+#include "data/UnitDefinition.h"
+#include "math/Angles.h"
+#include "math/SegmentTests.h"
+#include "sim/Battle.h"
+#include "sim/MotionConstants.h"
+#include "sim/MotionHooks.h"
+#include "sim/UnitMotion.h"
+#include "world/map/GameMap.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kTerrainLooks = 6;
+// Asteroids this tough (the substitute model's) never break.
+constexpr float kUnbreakable = 99999.0f;
+// The share of a bounce that goes into the inertial velocity.
+constexpr float kBounceShare = 0.25f;
+
+bool hasTerrain(const GameMap &map)
+{
+    return map.columns > 0 && map.rows > 0 && map.cellSize > 0.0f
+           && map.terrain.cellCount() >= size_t(map.columns) * map.rows;
+}
+
+// The asteroid channel under a point; off the map counts as a full field.
+float fieldDensity(const GameMap &map, double x, double y)
+{
+    const double column = x / map.cellSize, row = y / map.cellSize;
+    if (!(column >= 0.0 && row >= 0.0 && column < double(map.columns) && row < double(map.rows)))
+        return 1.0f;
+    return map.cell(unsigned(column), unsigned(row))[0];
+}
+
+CVec3 positionOf(const Unit &u)
+{
+    return {u.x, u.y, u.z};
+}
+
+// The axis a unit that asks for the cylinder test collides along: through its centre, its
+// radius forwards and backwards.
+void cylinderAxis(const Unit &u, const UnitDefinition &d, CVec3 *p, CVec3 *q)
+{
+    const CVec3 centre = positionOf(u);
+    const CVec3 half = forwardVector(u.a, u.b).scaled(d.radius);
+    *p = centre.minus(half);
+    *q = centre.plus(half);
+}
+
+bool unitsTouch(const Unit &u, const UnitDefinition &d, const Unit &o, const UnitDefinition &od)
+{
+    CVec3 p, q, op, oq;
+    if (d.cylinderjudge && od.cylinderjudge) {
+        cylinderAxis(u, d, &p, &q);
+        cylinderAxis(o, od, &op, &oq);
+        return segmentHitsSegment(p, q, op, oq, d.cylinderradius + od.cylinderradius, nullptr);
+    }
+    if (d.cylinderjudge) {
+        cylinderAxis(u, d, &p, &q);
+        return segmentHitsSphere(p, q, positionOf(o), d.cylinderradius + od.radius, nullptr);
+    }
+    if (od.cylinderjudge) {
+        cylinderAxis(o, od, &op, &oq);
+        return segmentHitsSphere(op, oq, positionOf(u), od.cylinderradius + d.radius, nullptr);
+    }
+    return positionOf(o).minus(positionOf(u)).length() < d.radius + od.radius;
+}
+
+// The strength of a bounce: at least 1 / mass, so that a light unit always bounces back at its
+// full speed, but never more than the speed it drives with; a unit standing still is not thrown.
+float bounce(float impulse, float mass, float speed)
+{
+    return std::min(std::max(impulse, 1.0f / mass), speed);
+}
+
+} // namespace
+
+void avoidTerrain(Battle &battle, int index, const GameMap &map)
+{
+    Unit *unit = battle.unit(index);
+    const UnitDefinition *d = unit ? unitDefinition(battle, *unit) : nullptr;
+    if (!d || !hasTerrain(map))
+        return;
+    Unit &u = *unit;
+    const double a = degreesToRadians(u.a);
+    const double rightX = std::cos(a), rightY = std::sin(a);
+    const double frontX = -std::sin(a), frontY = std::cos(a);
+    double reach = 4.0 * (double(d->radius) + d->maxspeed);
+    for (int look = 0; look < kTerrainLooks; ++look, reach *= 2.0) {
+        const float right = fieldDensity(map, u.x + rightX * reach, u.y + rightY * reach);
+        const float front = fieldDensity(map, u.x + frontX * reach, u.y + frontY * reach);
+        const float left = fieldDensity(map, u.x - rightX * reach, u.y - rightY * reach);
+        const float back = fieldDensity(map, u.x - frontX * reach, u.y - frontY * reach);
+        if (front > back) {
+            u.fd = false;
+            u.bk = true;
+        } else if (front < back) {
+            u.fd = true;
+            u.bk = false;
+        }
+        const bool inField = right > 0.0f && front > 0.0f && left > 0.0f && back > 0.0f;
+        // Inside a field every way is blocked; only a farther look can tell which way is out.
+        if (!inField && !(front > back)) {
+            if (right < left)
+                u.rt = true;
+            else if (right > left)
+                u.lt = true;
+        }
+        if (!inField)
+            break;
+        u.damping = true;
+    }
+}
+
+void asteroidContact(Battle &battle, int index, GameMap &map, const MotionHooks &hooks)
+{
+    Unit *unit = battle.unit(index);
+    const UnitDefinition *definition = unit ? unitDefinition(battle, *unit) : nullptr;
+    const AsteroidGrid &grid = map.fineGrid;
+    const GridHeader &cells = grid.header;
+    if (!definition || grid.head.empty() || !(cells.cellSize > 0.0f))
+        return;
+    Unit &u = *unit;
+    const UnitDefinition &d = *definition;
+    std::vector<Asteroid> &standing = map.fixedAsteroids;
+
+    const CVec3 centre = positionOf(u);
+    CVec3 p, q;
+    if (d.cylinderjudge)
+        cylinderAxis(u, d, &p, &q);
+    const CVec3 v = drivenVelocity(u);
+    const float speed = v.length();
+    const float m = d.mass;
+    const bool movable = m < kImmovableMass;
+    const CVec3 right = rightVector(u.a);
+
+    const double column = std::floor(double(u.x) / cells.cellSize), row = std::floor(double(u.y) / cells.cellSize);
+    for (double c = column - 1.0; c <= column + 1.0; c += 1.0) {
+        for (double r = row - 1.0; r <= row + 1.0; r += 1.0) {
+            if (c < 0.0 || r < 0.0 || c >= double(cells.columns) || r >= double(cells.rows))
+                continue;
+            const size_t cell = size_t(c) * size_t(cells.rows) + size_t(r);
+            // The step bound only guards against a chain that was broken by hand.
+            size_t steps = 0;
+            for (int i = grid.head[cell]; i >= 0 && size_t(i) < standing.size() && steps <= standing.size();
+                 i = standing[size_t(i)].next, ++steps) {
+                Asteroid &s = standing[size_t(i)];
+                if (!(s.durability > 0.0f))
+                    continue;
+                const CVec3 at(s.x, s.y, s.z);
+                const float radius = hooks.radiusOf(s.model);
+                const bool touching = d.cylinderjudge ? segmentHitsSphere(p, q, at, radius + d.cylinderradius, nullptr)
+                                                      : at.minus(centre).length() < radius + d.radius;
+                if (!touching)
+                    continue;
+                const CVec3 n = at.minus(centre).normalized();
+                const float along = v.dot(n);
+                const float j = bounce(2.0f * speed * along, m, speed);
+                if (movable) {
+                    u.sx -= n.x * j * kBounceShare;
+                    u.sy -= n.y * j * kBounceShare;
+                    u.sz -= n.z * j * kBounceShare;
+                    // A glancing hit spins the unit away from the rock.
+                    const float e = (1.0f - along) * 0.5f;
+                    u.sa += right.dot(n) > 0.0f ? e * j : -e * j;
+                    u.sb -= e * j;
+                }
+                if (s.durability < kUnbreakable) {
+                    s.durability -= m * j;
+                    // The drawn asteroid is the one this standing copy was made from; it breaks
+                    // with it.
+                    if (s.fixedIndex >= 0 && size_t(s.fixedIndex) < map.asteroids.size()
+                        && map.asteroids[size_t(s.fixedIndex)].fixedIndex == i)
+                        map.asteroids[size_t(s.fixedIndex)].durability = s.durability;
+                    if (s.durability <= 0.0f && hooks.asteroidDestroyed)
+                        hooks.asteroidDestroyed(s);
+                }
+            }
+        }
+    }
+}
+
+void unitsContact(Battle &battle, int index)
+{
+    Unit *unit = battle.unit(index);
+    const UnitDefinition *definition = unit ? unitDefinition(battle, *unit) : nullptr;
+    if (!definition || !(definition->mass < kImmovableMass))
+        return;
+    Unit &u = *unit;
+    const UnitDefinition &d = *definition;
+    const float m = d.mass;
+    const CVec3 centre = positionOf(u);
+    const CVec3 v = drivenVelocity(u);
+    const float speed = v.length();
+    const CVec3 up(0.0f, 0.0f, 1.0f);
+    const CVec3 right = rightVector(u.a);
+
+    const CSpatialGrid &grid = battle.contactGrid;
+    grid.forEachInRange(u.x, u.y, grid.cellSize, [&](int other) {
+        if (other == index)
+            return;
+        const Unit *o = battle.unit(other);
+        const UnitDefinition *od = o ? unitDefinition(battle, *o) : nullptr;
+        // Two units on exactly the same spot have no direction to push each other in.
+        if (!od || od->fake || (o->x == u.x && o->y == u.y && o->z == u.z))
+            return;
+        if (!unitsTouch(u, d, *o, *od))
+            return;
+        const CVec3 r = positionOf(*o).minus(centre).normalized();
+        const float along = v.dot(r);
+        const float j = bounce(speed * along * (m + od->mass) / m, m, speed);
+        u.sx -= r.x * j * kBounceShare;
+        u.sy -= r.y * j * kBounceShare;
+        u.sz -= r.z * j * kBounceShare;
+        const float e = (1.0f - along) * 0.5f;
+        const float turn = r.cross(up).dot(v);
+        if (turn > 0.0f)
+            u.sa -= e * j;
+        else if (turn < 0.0f)
+            u.sa += e * j;
+        const float tilt = r.cross(right).dot(v);
+        if (tilt > 0.0f)
+            u.sb += e * j;
+        else if (tilt < 0.0f)
+            u.sb -= e * j;
+    });
+}
+
+void unitContactStep(Battle &battle, int index, GameMap &map, const MotionHooks &hooks)
+{
+    avoidTerrain(battle, index, map);
+    asteroidContact(battle, index, map, hooks);
+    unitsContact(battle, index);
+}
