@@ -6,6 +6,7 @@
 #include "data/AttributeRepository.h"
 #include "input/KeyboardManager.h"
 #include "sim/Sight.h"
+#include "sim/UnitContact.h"
 #include "ui/InterfaceManager.h"
 #include "world/GameWindow.h"
 #include "world/map/GameMap.h"
@@ -184,6 +185,8 @@ void GameWorld::contactPass(float)
             u.target = -1;
         if (u.dockedIn >= 0 && !battle.unit(u.dockedIn))
             u.dockedIn = -1;
+        if (u.dockedIn < 0)
+            unitContactStep(battle, i, *map, motionHooks);
         gradeSight(battle, i, map.get(), allInSight);
     });
 }

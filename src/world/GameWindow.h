@@ -64,6 +64,10 @@ public:
     // The camera the frame is drawn from: an orbit of `distance` around the centre (radians).
     // The mouse's drag and wheel since the last call, taken by the battle's camera.
     virtual void takeCameraInput(float *zoom, float *yaw, float *pitch) { *zoom = *yaw = *pitch = 0.0f; }
+    // The window's size in the mouse's pixels; 0 x 0 without a window.
+    virtual void windowSize(int *width, int *height) const { *width = *height = 0; }
+    // Puts the cursor at a point of the window (the simple scheme pulls it back to the centre).
+    virtual void moveCursor(int x, int y) { (void)x, (void)y; }
     // The bounding radius of a model (its size hint); 0 when unknown.
     virtual float modelRadius(int model) const
     {

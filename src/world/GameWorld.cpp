@@ -16,6 +16,11 @@ GameWorld::GameWorld(LogSink &log, const QString &mod, GameWindow &window_, Inte
     logMessage(QStringLiteral("<font color=lime>初始化管理器</font>"));
     map = std::make_unique<GameMap>(engineLog, modDirectory, battle.random);
     battle.definitions = &repository;
+    motionHooks.frameCount = [this](int model, int motion) { return window.modelFrameCount(model, motion); };
+    motionHooks.asteroidRadius = [this](int model) {
+        const float r = window.modelRadius(model);
+        return r > 0.0f ? r : MotionHooks::kDefaultAsteroidRadius;
+    };
     initialiseGameState();
 }
 

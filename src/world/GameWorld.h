@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sim/Battle.h"
+#include "sim/MotionHooks.h"
 #include "world/InterfaceRefs.h"
 #include "world/MenuTransitions.h"
 #include "world/Settings.h"
@@ -129,6 +130,8 @@ public:
     bool chosenMapScripted = false;
     // The start points the chosen map offers team rows for (at most four).
     int chosenMapTeamRows = 0;
+    // What motion and contact need of the models.
+    MotionHooks motionHooks;
     // The skill script, created at the first new game of the run.
     std::unique_ptr<ScriptHost> skillScript;
     // The simulation's own state; it comes before the map, which draws from its generator.

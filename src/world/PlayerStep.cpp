@@ -3,7 +3,10 @@
 
 #include "data/AttributeRepository.h"
 #include "input/KeyboardManager.h"
+#include "input/MouseManager.h"
 #include "sim/Commanders.h"
+#include "sim/PlayerControl.h"
+#include "sim/UnitMotion.h"
 #include "ui/InterfaceManager.h"
 #include "world/GameWindow.h"
 
@@ -84,12 +87,28 @@ void GameWorld::playerStep(int elapsed, float)
         steerPlayer(elapsed);
 }
 
-void GameWorld::moveUnit(int, int)
+void GameWorld::moveUnit(int index, int elapsed)
 {
-    // Units move with the motion work.
+    unitMotionStep(battle, index, float(elapsed), motionHooks);
 }
 
 void GameWorld::steerPlayer(int)
 {
-    // The keys and the mouse steer with the motion work; aiming and firing with the combat work.
+    PlayerView view;
+    view.simpleScheme = !advancedControls;
+    const bool menuOpen = (refs.commandmenu.panel && refs.commandmenu.panel->visible)
+                          || (refs.basemenu.panel && refs.basemenu.panel->visible);
+    view.mouseSteers = !menuOpen;
+    window.windowSize(&view.windowWidth, &view.windowHeight);
+    view.cameraYaw = camera.yaw;
+    view.cameraPitch = camera.pitch;
+    const PlayerControlResult r = playerControlStep(battle, battle.playerUnit, keyboard, mouse, view);
+    if (r.moveCursor) {
+        window.moveCursor(r.cursorX, r.cursorY);
+        mouse.setPosition(r.cursorX, r.cursorY);
+    }
+    if (r.cameraTurns) {
+        camera.yawRate = r.cameraYawRate;
+        camera.pitchRate = r.cameraPitchRate;
+    }
 }

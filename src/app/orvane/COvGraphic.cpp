@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDateTime>
 #include <QDir>
 #include <QKeyEvent>
@@ -236,6 +237,11 @@ void COvGraphic::takeCameraInput(float *zoom, float *yaw, float *pitch)
     *yaw = yawInput;
     *pitch = pitchInput;
     zoomInput = yawInput = pitchInput = 0.0f;
+}
+
+void COvGraphic::moveCursor(int x, int y)
+{
+    QCursor::setPos(mapToGlobal(QPoint(x, y)));
 }
 
 float COvGraphic::modelRadius(int slot) const

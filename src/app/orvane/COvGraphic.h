@@ -83,6 +83,12 @@ public:
     bool queueMarker(float x, float y, float z, float size, int relation, int kind, bool flag, int unit) override;
     void takeCameraInput(float *zoom, float *yaw, float *pitch) override;
     float modelRadius(int model) const override;
+    void windowSize(int *width, int *height) const override
+    {
+        *width = this->width();
+        *height = this->height();
+    }
+    void moveCursor(int x, int y) override;
     // Lets the map reach the model table and the textures it owns here.
     void attachMap(GameMap &map);
     // The player's shader switch; the renderer's own support before the menu exists.
