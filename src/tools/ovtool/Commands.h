@@ -7,10 +7,11 @@
 using OvtoolCommand = int (*)(const QStringList &args);
 
 // The command families, one file each.
-int modelCommand(const QStringList &args); // ModelCommand.cpp
-int defsCommand(const QStringList &args);  // DefsCommand.cpp
-int modCommand(const QStringList &args);   // ModCommand.cpp
-int mapCommand(const QStringList &args);   // MapCommand.cpp
+int modelCommand(const QStringList &args);  // ModelCommand.cpp
+int defsCommand(const QStringList &args);   // DefsCommand.cpp
+int modCommand(const QStringList &args);    // ModCommand.cpp
+int mapCommand(const QStringList &args);    // MapCommand.cpp
+int battleCommand(const QStringList &args); // BattleCommand.cpp
 
 // For families that are not built yet: an honest message and status 1.
 int commandNotAvailable(const char *what);

@@ -19,6 +19,9 @@ const Entry kCommands[] = {
     {"defs", defsCommand, "defs DIR            every definition table of a mod as JSON"},
     {"mod", modCommand, "mod check DIR [--json]  check a whole mod before shipping it"},
     {"map", mapCommand, "map dump FILE.ovm | map new PICTURE.png OUT.ovm [--seed N]"},
+    {"battle", battleCommand,
+     "battle MAPFILE [--side R[:A[:C[:L]]]]... [--seed N] [--ticks T] [--json] ...  a "
+     "battle without a window (battle --help)"},
 };
 
 void usage(FILE *out)

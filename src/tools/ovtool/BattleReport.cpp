@@ -1,0 +1,140 @@
+#include "tools/ovtool/BattleReport.h"
+
+#include "common/Json.h"
+#include "data/AttributeRepository.h"
+#include "sim/Battle.h"
+
+#include <QHash>
+
+#include <map>
+
+namespace {
+
+// A unit type as the report names it: its name, made unique with "#" and its number when
+// the mod gives it none or gives it to more than one type.
+std::vector<QString> typeNames(const AttributeRepository &repository)
+{
+    QHash<QString, int> uses;
+    for (int type = 0; type < repository.unitCount(); ++type)
+        ++uses[repository.unit(type)->name];
+    std::vector<QString> names;
+    for (int type = 0; type < repository.unitCount(); ++type) {
+        const QString &name = repository.unit(type)->name;
+        names.push_back(name.isEmpty() || uses.value(name) > 1 ? name + QStringLiteral("#%1").arg(type) : name);
+    }
+    return names;
+}
+
+QString allianceText(int alliance)
+{
+    return alliance < 0 ? QStringLiteral("none") : QString::number(alliance);
+}
+
+} // namespace
+
+QString hashText(std::uint64_t hash)
+{
+    return QStringLiteral("%1").arg(hash, 16, 16, QLatin1Char('0'));
+}
+
+void BattleReport::takeTeams(const Battle &battle, const AttributeRepository &repository)
+{
+    const std::vector<QString> names = typeNames(repository);
+    teams.clear();
+    for (int t = 0; t < Battle::kTeams; ++t) {
+        const Team &team = battle.teams[size_t(t)];
+        if (!team.exists)
+            continue;
+        TeamReport r;
+        r.team = t;
+        r.race = team.race;
+        const RaceDefinition *race = repository.race(team.race);
+        r.raceName = race ? race->name : QString();
+        r.alliance = team.alliance < 0 ? -1 : team.alliance + 1;
+        r.level = team.difficulty;
+        r.resources = team.resources;
+        for (const CommanderSlot &c : battle.commanders)
+            r.commanders += c.used && c.team == t ? 1 : 0;
+        std::map<int, int> byType;
+        battle.forEachUnit([&](int, const Unit &u) {
+            if (u.team != t)
+                return;
+            ++byType[u.type];
+            r.durability += u.durability;
+            const UnitDefinition *def = repository.unit(u.type);
+            if (def && def->buildingtype >= 1 && def->buildingtype <= unsigned(Team::kBuildingTypes))
+                ++r.buildings;
+        });
+        for (const auto &[type, count] : byType)
+            r.units.emplace_back(type >= 0 && size_t(type) < names.size() ? names[size_t(type)]
+                                                                          : QStringLiteral("#%1").arg(type),
+                                 count);
+        teams.push_back(std::move(r));
+    }
+}
+
+void BattleReport::writeJson(JsonWriter &json) const
+{
+    json.beginObject();
+    json.member("map", map);
+    json.member("kind", story ? "story" : "skirmish");
+    json.member("seed", seed);
+    json.member("ticks", ticks);
+    json.member("seconds", seconds);
+    json.member("hashEvery", hashEvery);
+    json.key("hashes").beginArray();
+    for (const HashMark &h : hashes)
+        json.beginObject().member("tick", h.tick).member("hash", hashText(h.hash)).endObject();
+    json.endArray();
+    json.member("finalHash", hashText(finalHash));
+    json.key("teams").beginArray();
+    for (const TeamReport &t : teams) {
+        json.beginObject();
+        json.member("team", t.team);
+        json.member("race", t.race);
+        json.member("raceName", t.raceName);
+        json.member("alliance", t.alliance);
+        json.member("commanders", t.commanders);
+        json.member("level", t.level);
+        json.key("units").beginObject();
+        for (const auto &[name, count] : t.units)
+            json.member(name.toStdString(), count);
+        json.endObject();
+        json.member("durability", t.durability);
+        json.member("resources", t.resources);
+        json.member("buildings", t.buildings);
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+}
+
+QByteArray BattleReport::text() const
+{
+    QString out;
+    out += QStringLiteral("map       %1 (%2)\n").arg(map, story ? QStringLiteral("story") : QStringLiteral("skirmish"));
+    out += QStringLiteral("seed      %1\n").arg(seed);
+    out += QStringLiteral("ticks     %1 (%2 s simulated)\n").arg(ticks).arg(seconds);
+    out += QStringLiteral("hashes    every %1 ticks\n").arg(hashEvery);
+    for (const HashMark &h : hashes)
+        out += QStringLiteral("  %1  %2\n").arg(h.tick, 10).arg(hashText(h.hash));
+    out += QStringLiteral("final     %1\n").arg(hashText(finalHash));
+    for (const TeamReport &t : teams) {
+        out += QStringLiteral("team %1    %2 (race %3), alliance %4, %5 commander(s), level %6\n")
+                   .arg(t.team)
+                   .arg(t.raceName)
+                   .arg(t.race)
+                   .arg(allianceText(t.alliance))
+                   .arg(t.commanders)
+                   .arg(t.level);
+        out += QStringLiteral("          resources %1, buildings %2, durability %3\n")
+                   .arg(t.resources)
+                   .arg(t.buildings)
+                   .arg(t.durability);
+        QStringList units;
+        for (const auto &[name, count] : t.units)
+            units << QStringLiteral("%1 %2").arg(name).arg(count);
+        out += QStringLiteral("          units: %1\n").arg(units.isEmpty() ? QStringLiteral("none") : units.join(", "));
+    }
+    return out.toUtf8();
+}
