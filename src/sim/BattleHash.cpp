@@ -79,8 +79,10 @@ void feedUnit(Digest &d, int index, const Unit &u)
     // The motion chosen is the battle's; the frame within it follows the model's frame count,
     // which only a window knows.
     d.i32(u.motion);
-    for (float v : {u.durability, u.damage, u.exp, u.points, u.buildTimeLeft})
+    for (float v : {u.durability, u.damage, u.exp, u.points, u.buildTimeLeft, u.sshotTimer})
         d.f32(v);
+    d.i32(u.sshotCount);
+    d.i32(u.alwaysshow ? 1 : 0);
     d.i32(u.dockedIn);
     d.i32(u.captain);
     d.i32(u.order);

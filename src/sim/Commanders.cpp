@@ -68,7 +68,8 @@ void deployCommanders(Battle &b, int humanPilot, float fallbackX, float fallback
         float cx = 0, cy = 0;
         centre(c.team, &cx, &cy);
         int pilot = -1;
-        if (slot == 0) {
+        const bool human = slot == 0 && humanPilot >= 0;
+        if (human) {
             pilot = humanPilot;
         } else {
             const RaceDefinition *race = b.definitions->race(b.teams[size_t(c.team)].race);
@@ -87,7 +88,7 @@ void deployCommanders(Battle &b, int humanPilot, float fallbackX, float fallback
         const int unit = placeFlagship(b, slot, pilot, cx, cy);
         if (unit < 0)
             continue;
-        if (slot == 0)
+        if (human)
             b.playerUnit = unit;
         else
             b.units[size_t(unit)].ai = true;

@@ -7,7 +7,9 @@ class Battle;
 
 // Creates every commander's flagship beside its team's start point: the human slot's from
 // `humanPilot`, the others from pilots drawn without repetition within their team; each
-// flagship gets its escort. `fallbackX`/`fallbackY` stand in for a team that got no start point.
+// flagship gets its escort. With `humanPilot` −1 nobody plays: slot 0 draws its pilot and is
+// flown by the computer like the others. `fallbackX`/`fallbackY` stand in for a team that got
+// no start point.
 void deployCommanders(Battle &battle, int humanPilot, float fallbackX, float fallbackY);
 // Removes the unit's followers and makes its pilot's escort around it.
 void launchFollowers(Battle &battle, int unit);

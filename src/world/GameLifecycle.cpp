@@ -5,6 +5,7 @@
 #include "common/LogSink.h"
 #include "data/AttributeRepository.h"
 #include "script/ScriptHost.h"
+#include "sim/Commanders.h"
 #include "ui/InterfaceManager.h"
 #include "world/GameWindow.h"
 #include "world/map/GameMap.h"
@@ -84,8 +85,10 @@ bool GameWorld::newGame(int kind, const QString &mapPath)
     state = Running;
     show(refs.bg.panel, false);
     revealAll = kind == EditNewMap || kind == EditOpenedMap;
-    if (kind == Skirmish)
+    if (kind == Skirmish && humanPlays)
         showPilotChoice();
+    else if (kind == Skirmish)
+        deployCommanders(battle, -1, camera.x, camera.y);
     sound.playMusic(QString(), false);
     // The loading panel flies away.
     menuTransition = 7;

@@ -26,7 +26,8 @@ GameWorld::GameWorld(LogSink &log, const QString &mod, GameWindow &window_, Inte
 
 GameWorld::~GameWorld()
 {
-    saveConfiguration();
+    if (savesConfiguration)
+        saveConfiguration();
 }
 
 void GameWorld::logMessage(const QString &text)

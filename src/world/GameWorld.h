@@ -100,6 +100,12 @@ public:
 
     int state = Uninitialised;
     int battleKind = Skirmish;
+    // A person plays commander slot 0. Without one (the headless runner) the slot is flown by
+    // the computer from the start, with a pilot drawn like the others'.
+    bool humanPlays = true;
+    // The player's settings are written back when the world goes (not by the headless runner,
+    // which leaves the mod as it found it).
+    bool savesConfiguration = true;
     BattleCamera camera;
     // The player's side of the tick.
     bool advancedControls = false;

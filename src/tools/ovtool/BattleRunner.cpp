@@ -44,14 +44,12 @@ BattleRunner::BattleRunner(LogSink &log, const QString &modName, std::uint32_t s
     // The player's settings (config.xml) are not read: a battle that depends on the machine
     // it runs on could not be repeated elsewhere.
     m_world->buildInterface();
+    // Nobody sits at the controls, and the mod is left as it was found.
+    m_world->humanPlays = false;
+    m_world->savesConfiguration = false;
 }
 
-BattleRunner::~BattleRunner()
-{
-    // The world saves the player's settings when it goes; the runner has none of its own and
-    // leaves the mod as it found it, so the world is left to the end of the process.
-    (void)m_world.release();
-}
+BattleRunner::~BattleRunner() = default;
 
 bool BattleRunner::start(const QString &mapPath, bool story, const std::vector<BattleSide> &sides)
 {

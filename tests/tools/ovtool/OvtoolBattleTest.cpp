@@ -127,12 +127,16 @@ TEST(OvtoolBattle, TheSidesAreTheMenusRowsAndTheReportShowsThem)
         EXPECT_EQ(team["alliance"].toInt(), rows[t].alliance) << t;
         EXPECT_EQ(team["commanders"].toInt(), rows[t].commanders) << t;
         EXPECT_EQ(team["level"].toInt(), rows[t].level) << t;
-        EXPECT_EQ(team["resources"].toDouble(), 500.0) << t;
-        // Each side starts with its base alone, at full strength.
+        // 500 to start with and a second of the base's income.
+        EXPECT_GT(team["resources"].toDouble(), 500.0) << t;
+        EXPECT_LT(team["resources"].toDouble(), 520.0) << t;
+        // One base each; every commander flies a flagship beside it, with its escort.
         EXPECT_EQ(team["buildings"].toInt(), 1) << t;
         const QJsonObject units = team["units"].toObject();
-        ASSERT_EQ(units.size(), 1) << t;
-        EXPECT_EQ(units.begin().value().toInt(), 1) << t;
+        int count = 0;
+        for (const QJsonValue v : units)
+            count += v.toInt();
+        EXPECT_GT(count, rows[t].commanders) << t;
         EXPECT_GT(team["durability"].toDouble(), 0.0) << t;
     }
     EXPECT_NE(teams[0]["units"], teams[1]["units"]) << "each race has a base of its own";
