@@ -266,6 +266,10 @@ void COvGraphic::bindWindowTarget()
 
 void COvGraphic::takeSnapshot()
 {
+    // The grab draws a frame of its own after the last one emptied the queues: the battle's
+    // units go into it as the tick puts them.
+    if (GameWorld *world = engine.world(); world && world->state == GameWorld::Running)
+        world->queueUnits(true);
     const QImage frame = grabFramebuffer().convertToFormat(QImage::Format_RGB32);
     const QString dir = modPath(QStringLiteral("snapshot"));
     QDir().mkpath(dir);

@@ -1,0 +1,85 @@
+// Flying in the real game: the pilot choice, the flagship and its escort, keys that steer and
+// build, and pictures of the flight and the HUD.
+#include "GameDriver.h"
+#include "support/RequireDisplay.h"
+
+#include "data/AttributeRepository.h"
+#include "sim/Battle.h"
+
+#include <QDir>
+
+#include <cmath>
+
+namespace {
+
+QString outputDirectory()
+{
+    const QString dir = qEnvironmentVariable("OV_BUILD_DIR", QDir::tempPath()) + "/test-output/flight";
+    QDir().mkpath(dir);
+    return dir;
+}
+
+void hold(Game &g, Qt::Key key, int ms)
+{
+    QTest::keyPress(g.window, key);
+    QTest::qWait(ms);
+    QTest::keyRelease(g.window, key);
+    QTest::qWait(60);
+}
+
+} // namespace
+
+TEST(Flight, APilotIsChosenTheFlagshipFliesBuildsAndTheHudShowsIt)
+{
+    REQUIRE_DISPLAY();
+    Game g;
+    ASSERT_TRUE(g.ready(g.refs.copyright.panel));
+    g.click(g.refs.copyright.enter);
+    g.startSkirmish(QStringLiteral("duel"));
+    Battle &b = g.world.battle;
+    AttributeRepository &defs = *g.engine->repository;
+
+    g.click(g.refs.selectpilotpanel.pilot[0]);
+    ASSERT_TRUE(g.waitFor([&] { return b.playerUnit >= 0; }));
+    const Unit &player = b.units[size_t(b.playerUnit)];
+    const Team &team = b.teams[0];
+    const RaceDefinition *race = defs.race(team.race);
+    EXPECT_EQ(player.pilot, race->pilots[0]);
+    const float ring = 2 * defs.unit(race->buildings[0])->radius + defs.unit(player.type)->radius;
+    EXPECT_NEAR(std::hypot(player.x - team.startX, player.y - team.startY), ring, 2.0f) << "beside the base";
+    int escorts = 0;
+    b.forEachUnit([&](int, const Unit &u) { escorts += u.captain == b.playerUnit; });
+    EXPECT_EQ(escorts, int(defs.pilot(player.pilot)->soldiers.size()));
+    ASSERT_TRUE(g.waitFor([&] { return !g.refs.selectpilotpanel.panel->visible && g.refs.hud.panel->visible; }));
+
+    // G: the advanced scheme, written into the mode label; the mouse no longer steers.
+    hold(g, Qt::Key_G, 100);
+    EXPECT_TRUE(g.world.advancedControls);
+    EXPECT_EQ(g.refs.hud.statuslabel->caption, QStringLiteral("/8/高级操作方式"));
+
+    // W: forward, along the unit's heading (yaw 0 faces +y).
+    const float x0 = player.x, y0 = player.y;
+    hold(g, Qt::Key_W, 1200);
+    const double a = player.a * 3.1416 / 180.0;
+    const double along = (player.x - x0) * -std::sin(a) + (player.y - y0) * std::cos(a);
+    EXPECT_GT(along, 1.0) << "it flew forward";
+    QTest::qWait(200);
+    // A grab draws a frame of its own: the units go into its queue as a tick puts them.
+    g.world.queueUnits(true);
+    g.window->grabFramebuffer().save(outputDirectory() + "/flight.png", "PNG");
+
+    // F1, then F1 again: the race's first building in front, paid for.
+    b.teams[0].resources = 5000;
+    const int type = race->buildings[0];
+    const int before = b.unitCount();
+    hold(g, Qt::Key_F1, 100);
+    EXPECT_EQ(g.world.buildSelection, type);
+    EXPECT_TRUE(g.refs.buildmenu.building->caption.contains(QStringLiteral("建造:")));
+    hold(g, Qt::Key_F1, 100);
+    EXPECT_EQ(g.world.buildSelection, -1);
+    EXPECT_EQ(b.unitCount(), before + 1);
+    EXPECT_LT(b.teams[0].resources, 5000 - defs.unit(type)->resource + 50);
+    QTest::qWait(200);
+    g.world.queueUnits(true);
+    g.window->grabFramebuffer().save(outputDirectory() + "/hud.png", "PNG");
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+// The real engine on the default mod, driven like a player: clicks at the widgets' places on
+// the window, keys held as a hand holds them.
+#include "support/EngineFixture.h"
+
+#include "world/GameWorld.h"
+
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// The survey answered, so that the copyright picture takes the first click.
+inline const QByteArray kAnsweredConfig = "<config><settings firstrun=\"0\"/></config>";
+
+// Records every line of the log and the loading panel's progress at every frame painted.
+struct Recorder : QObject {
+    GameWorld *world = nullptr;
+    QList<float> progress;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        // The values the panel showed, each once (it is drawn more than once while it flies in).
+        if (event->type() == QEvent::Paint && world && world->refs.loadingmenu.panel->visible
+            && (progress.isEmpty() || progress.back() != world->refs.loadingmenu.progress->value))
+            progress << world->refs.loadingmenu.progress->value;
+        return false;
+    }
+};
+
+struct Game : EngineFixture {
+    GameWorld &world = *engine->gameWorld;
+    InterfaceRefs &refs = world.refs;
+    Recorder recorder;
+    QStringList log;
+
+    Game() : EngineFixture(1024, 768, kAnsweredConfig)
+    {
+        recorder.world = &world;
+        window->installEventFilter(&recorder);
+    }
+
+    bool waitFor(const std::function<bool()> &done, int ms = 20000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!done()) {
+            if (t.elapsed() > ms)
+                return false;
+            QTest::qWait(20);
+        }
+        return true;
+    }
+    // The menus stand still and the panel takes the mouse.
+    bool ready(const Panel *p)
+    {
+        return waitFor(
+            [&] { return world.menuTransition == 0 && !ui().transitionRunning() && p->visible && p->interactive; });
+    }
+    QPoint centre(const Widget *w)
+    {
+        WindowRect r;
+        EXPECT_TRUE(ui().windowRect(*w, &r)) << w->name.toStdString();
+        return QPoint(int((r.left + r.right) / 2), int((r.top + r.bottom) / 2));
+    }
+    void clickAt(QPoint p)
+    {
+        QTest::mouseMove(window->windowHandle(), p);
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
+        QTest::qWait(60);
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
+        QTest::qWait(60);
+    }
+    void click(const Widget *w) { clickAt(centre(w)); }
+    // A line of a text list, by its text.
+    void chooseLine(Widget *list, const QString &text)
+    {
+        const int index = list->line.indexOf(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        WindowRect r;
+        ASSERT_TRUE(ui().windowRect(*list, &r));
+        const double lineHeight = (r.bottom - r.top) / list->lineperscreen;
+        clickAt(QPoint(int((r.left + r.right) / 2), int(r.top + (index - list->startline + 0.5) * lineHeight)));
+        EXPECT_EQ(list->currentline, index);
+    }
+    // A key held for a tenth of a second, as a hand presses it.
+    void key(Qt::Key k)
+    {
+        QTest::keyPress(window, k);
+        QTest::qWait(100);
+        QTest::keyRelease(window, k);
+        QTest::qWait(50);
+    }
+    // From the main menu to a running skirmish on `mapName` with the rows as they are.
+    void startSkirmish(const QString &mapName)
+    {
+        ASSERT_TRUE(ready(refs.mainmenu.panel));
+        click(refs.mainmenu.singleplay);
+        ASSERT_TRUE(ready(refs.singleplaymenu.panel));
+        chooseLine(refs.singleplaymenu.maplist, mapName);
+        ASSERT_TRUE(refs.singleplaymenu.vsai->visible);
+        click(refs.singleplaymenu.vsai);
+        ASSERT_TRUE(waitFor([&] { return world.state == GameWorld::Running; }));
+    }
+};
