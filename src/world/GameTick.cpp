@@ -178,6 +178,7 @@ float GameWorld::hearingRange() const
 void GameWorld::contactPass(float)
 {
     const bool allInSight = refs.pausemenu.exitgameconfirm && refs.pausemenu.exitgameconfirm->visible;
+    sightTerrain.read(battle, map.get());
     battle.forEachUnit([&](int i, const Unit &) {
         Unit &u = battle.units[size_t(i)];
         const Unit *target = battle.unit(u.target);
@@ -187,7 +188,7 @@ void GameWorld::contactPass(float)
             u.dockedIn = -1;
         if (u.dockedIn < 0)
             unitContactStep(battle, i, *map, motionHooks);
-        gradeSight(battle, i, map.get(), allInSight);
+        gradeSight(battle, i, sightTerrain, allInSight);
     });
 }
 

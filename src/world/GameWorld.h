@@ -2,6 +2,7 @@
 
 #include "sim/Battle.h"
 #include "sim/MotionHooks.h"
+#include "sim/Sight.h"
 #include "world/InterfaceRefs.h"
 #include "world/MenuTransitions.h"
 #include "world/Settings.h"
@@ -201,6 +202,7 @@ private:
     void showFactionRows();
 
     MenuAnimation menuAnimation;
+    SightTerrain sightTerrain;
     LogSink &engineLog;
     bool configurationSaved = false;
 };
