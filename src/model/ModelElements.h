@@ -129,20 +129,21 @@ struct CMyVertexKey {
     int vertexNumber = 0;
 };
 
-// The colour of a surface is deliberately not part of its key: frames never repaint.
+// The colour of a surface is deliberately not part of its key: frames never repaint. Nor are
+// the corners' normals, which the normal refresh derives from the pose; a key holds what a
+// model file records of a surface and no more, since keys are the bulk of a document with
+// motions (a base pose has one per surface).
 struct CMySurfaceKey {
-    CMyCorner corner[3];
+    float uv[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}; // u and v of corner 1, 2, 3
     int textureNumber = 0;
     int material = -1;
     int surfaceNumber = 0;
     bool visible = true;
 
     CMySurfaceKey() = default;
-    // A key as the model file records it: the corners' texture coordinates (u and v of corner
-    // 1, 2, 3), with normals that the normal refresh derives.
-    CMySurfaceKey(const float (&uv)[6], int texture, int material_, int surface, bool visible_)
-        : corner{{CVec3(), uv[0], uv[1]}, {CVec3(), uv[2], uv[3]}, {CVec3(), uv[4], uv[5]}}, textureNumber(texture),
-          material(material_), surfaceNumber(surface), visible(visible_)
+    CMySurfaceKey(const float (&uv_)[6], int texture, int material_, int surface, bool visible_)
+        : uv{uv_[0], uv_[1], uv_[2], uv_[3], uv_[4], uv_[5]}, textureNumber(texture), material(material_),
+          surfaceNumber(surface), visible(visible_)
     {}
 };
 
