@@ -195,10 +195,7 @@ bool CMyModel::saveModel(const QString &filename)
 
 bool CMyModel::loadModel(const QString &filename, bool reset)
 {
-    QByteArray bytes;
-    if (!readModelFileBytes(filename, bytes))
-        return false;
-    const ModelReadResult result = readModel(bytes, *this, ModelReadMode::Editor, reset);
+    const ModelReadResult result = readModelFile(filename, *this, ModelReadMode::Editor, reset);
     if (const char *label = modelFormatLabel(result.magic))
         emit termOut(QStringLiteral("<font color=orange><b>%1文件格式</b></font>").arg(QLatin1String(label)));
     return result.ok;

@@ -47,6 +47,11 @@ const char *modelFormatLabel(qint32 magic);
 // consistent, and nothing outside the lists is read or written.
 ModelReadResult readModel(const QByteArray &bytes, CMyModel &model, ModelReadMode mode, bool reset);
 
+// readModel for a file, which is read a window at a time rather than whole into memory first.
+// A file that cannot be opened changes nothing; one that cannot be read to its end stops the
+// read as a cut file does.
+ModelReadResult readModelFile(const QString &path, CMyModel &model, ModelReadMode mode, bool reset);
+
 // The whole file into memory; false (with a message) when it cannot be opened or read.
 bool readModelFileBytes(const QString &path, QByteArray &bytes, QString *error = nullptr);
 

@@ -408,6 +408,91 @@ TEST(ModelFile, SavesAtomicallyAndLeavesTheBasePose)
     EXPECT_FALSE(model.saveModel(dir.filePath(QStringLiteral("missing/dir/x.mdr"))));
 }
 
+// A document of several megabytes, so that its file spans many read windows: a strip of
+// triangles, a smoothing group whose name alone is longer than a window, and a motion.
+QByteArray largeFileBytes()
+{
+    CMyModel model;
+    const int columns = 20000;
+    for (int x = 0; x < columns; ++x) {
+        model.addVertex(float(x), 0, 0);
+        model.addVertex(float(x), 1, float(x % 7));
+    }
+    for (int x = 0; x + 1 < columns; ++x) {
+        model.addSurface(2 * x, 2 * x + 2, 2 * x + 1);
+        model.addSurface(2 * x + 1, 2 * x + 2, 2 * x + 3);
+    }
+    for (const auto &s : model.surfaces)
+        s->selected = s->index % 3 != 0;
+    model.newGroup(QStringLiteral("$") + QString(300000, QLatin1Char('h')));
+    model.newMaterial(QStringLiteral("steel"));
+    model.newMotion(QStringLiteral("sway"));
+    model.vertices[5]->z = 9.0f;
+    model.newFrame(0, 5);
+    return modelFileBytes(model);
+}
+
+TEST(ModelFile, ReadingTheFileMatchesReadingItsBytes)
+{
+    const QByteArray whole = largeFileBytes();
+    ASSERT_GT(whole.size(), 4 << 20);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.mdr"));
+    // The whole file, and cut inside each part: the vertices, the surfaces, the long group
+    // name, the group's members, the base pose's vertex keys and surface keys, one byte short.
+    const qsizetype surfaces = 24 + 40000 * 12;
+    const qsizetype group = surfaces + 39998 * 64;
+    const qsizetype members = group + 4 + 600002 + 4;
+    const qsizetype cuts[] = {whole.size(),          1000,
+                              surfaces + 300001,     group + 4 + 400000,
+                              members + 50002,       whole.size() - 2000000,
+                              whole.size() - 500000, whole.size() - 1};
+    for (const qsizetype size : cuts) {
+        SCOPED_TRACE(size);
+        const QByteArray bytes = whole.left(size);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(bytes), bytes.size());
+        }
+        for (ModelReadMode mode : {ModelReadMode::Editor, ModelReadMode::Game}) {
+            CMyModel fromBytes, fromFile;
+            const ModelReadResult expected = readModel(bytes, fromBytes, mode, true);
+            const ModelReadResult r = readModelFile(path, fromFile, mode, true);
+            EXPECT_EQ(r.ok, expected.ok);
+            EXPECT_EQ(r.ok, size == whole.size());
+            EXPECT_EQ(r.error, expected.error);
+            ASSERT_EQ(fromFile.surfaceCount(), fromBytes.surfaceCount());
+            EXPECT_EQ(modelFileBytes(fromFile), modelFileBytes(fromBytes));
+            for (int i = 0; i < fromFile.surfaceCount(); i += 997) {
+                EXPECT_EQ(fromFile.surfaces[i]->smoothed, fromBytes.surfaces[i]->smoothed);
+                EXPECT_EQ(fromFile.surfaces[i]->corner[1].normal.z, fromBytes.surfaces[i]->corner[1].normal.z);
+            }
+        }
+    }
+
+    // Added to a document, the numbers shifted past what it holds.
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(whole), whole.size());
+    }
+    CMyModel fromBytes, fromFile;
+    buildRichModel(fromBytes);
+    buildRichModel(fromFile);
+    ASSERT_TRUE(readEditor(whole, fromBytes, false).ok);
+    ASSERT_TRUE(readModelFile(path, fromFile, ModelReadMode::Editor, false).ok);
+    EXPECT_EQ(modelFileBytes(fromFile), modelFileBytes(fromBytes));
+
+    // A file that is not there changes nothing.
+    const QByteArray before = modelFileBytes(fromFile);
+    const ModelReadResult missing =
+        readModelFile(dir.filePath(QStringLiteral("none.mdr")), fromFile, ModelReadMode::Editor, true);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_TRUE(missing.error.startsWith(QStringLiteral("cannot open"))) << missing.error.toStdString();
+    EXPECT_EQ(modelFileBytes(fromFile), before);
+}
+
 TEST(ModelFile, EditorLoadPrintsTheFormatLabel)
 {
     QTemporaryDir dir;
