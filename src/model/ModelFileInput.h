@@ -15,7 +15,9 @@ public:
     // The most bytes one take() may ask for.
     static constexpr qsizetype kMostAtOnce = qsizetype(1) << 17;
 
-    ModelFileInput(const char *data, qsizetype size) : m_pos(data), m_end(data + size) {}
+    ModelFileInput(const char *data, qsizetype size)
+        : m_pos(data), m_end(data + size), m_words(new quint32[kMostAtOnce / 4])
+    {}
     // `file` is open for reading, is not sequential and outlives the input.
     explicit ModelFileInput(QFile &file);
     ModelFileInput(const ModelFileInput &) = delete;
@@ -39,6 +41,22 @@ public:
         return refill(bytes);
     }
 
+    // The next `count` big-endian words (at most kMostAtOnce bytes) in host order, until the next
+    // take; null when the data ends first. Records are taken in runs this way, so that their
+    // words are swapped in one tight loop and decoded from there with plain loads.
+    const quint32 *takeWords(qsizetype count)
+    {
+        const char *p = take(count * 4);
+        if (!p)
+            return nullptr;
+        swapWords(p, m_words.get(), count);
+        return m_words.get();
+    }
+
+    // `count` big-endian words from `from` into host order at `to`, the fastest way the
+    // processor has, or with `portable` the way every processor has.
+    static void swapWords(const char *from, quint32 *to, qsizetype count, bool portable = false);
+
     static qint32 int32At(const char *p) { return qFromBigEndian<qint32>(p); }
     static float float32At(const char *p)
     {
@@ -46,27 +64,6 @@ public:
         float f;
         std::memcpy(&f, &bits, sizeof f);
         return f;
-    }
-
-    // `count` big-endian words from `p` into host order at `out`: a record decoded whole, four
-    // words at a time where the compiler has vector types, rather than field by field.
-    static void wordsAt(const char *p, quint32 *out, int count)
-    {
-        int i = 0;
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN && (defined(__GNUC__) || defined(__clang__))
-        using Halves = quint16 __attribute__((vector_size(16)));
-        using Words = quint32 __attribute__((vector_size(16)));
-        for (; i + 4 <= count; i += 4) {
-            Halves h;
-            std::memcpy(&h, p + 4 * i, sizeof h);
-            h = (h << 8) | (h >> 8);
-            Words w = reinterpret_cast<Words>(h);
-            w = (w << 16) | (w >> 16);
-            std::memcpy(out + i, &w, sizeof w);
-        }
-#endif
-        for (; i < count; ++i)
-            out[i] = qFromBigEndian<quint32>(p + 4 * i);
     }
 
 private:
@@ -78,5 +75,6 @@ private:
     const char *m_end = nullptr;
     QFile *m_file = nullptr;
     std::unique_ptr<char[]> m_window;
+    std::unique_ptr<quint32[]> m_words;
     qint64 m_unread = 0; // bytes of the file not yet in the window
 };

@@ -9,9 +9,6 @@
 
 namespace {
 
-// The longest surface record, in words: that of version 4088.
-constexpr int kLongestSurfaceRecord = 17;
-
 float floatOf(quint32 word)
 {
     float f;
@@ -49,11 +46,11 @@ private:
     }
     bool count(const char *what, qint32 &n);
     bool string(QString &out);
-    // Takes `count` records of `size` bytes, as many at a time as the input holds, and hands
-    // each to `decode(record, number)`, which returns false at a fault. The caller checked
-    // that they fit in the data.
+    // Takes `count` records of `words` words, as many at a time as the input holds, and hands
+    // each to `decode(words in host order, number)`, which returns false at a fault. The caller
+    // checked that they fit in the data.
     template <typename Decode>
-    bool records(qint32 count, qsizetype size, Decode &&decode);
+    bool records(qint32 count, int words, Decode &&decode);
 
     bool vertexNumber(qint32 n, int &out) const { return inRange(n, m_vertices, m_vertexBase, out); }
     bool surfaceNumber(qint32 n, int &out) const { return inRange(n, m_surfaces, m_surfaceBase, out); }
@@ -75,6 +72,8 @@ private:
 
     bool readVertices();
     bool readSurfaces();
+    template <bool Material, bool CornerExtras, bool Colour, bool Visible>
+    bool readSurfaceRecords();
     bool readGroups();
     bool readMaterials();
     bool readMotions();
@@ -128,19 +127,20 @@ bool ModelReader::string(QString &out)
 }
 
 template <typename Decode>
-bool ModelReader::records(qint32 count, qsizetype size, Decode &&decode)
+bool ModelReader::records(qint32 count, int words, Decode &&decode)
 {
+    const qint64 bytes = qint64(words) * 4;
     for (qint32 i = 0; i < count;) {
         // Whole records that are at hand, else as many as one take may ask for.
-        qint64 n = m_in.buffered() / size;
+        qint64 n = std::min<qint64>(m_in.buffered(), ModelFileInput::kMostAtOnce) / bytes;
         if (n == 0)
-            n = ModelFileInput::kMostAtOnce / size;
+            n = ModelFileInput::kMostAtOnce / bytes;
         n = std::min<qint64>(n, count - i);
-        const char *p = m_in.take(qsizetype(n * size));
-        if (!p)
+        const quint32 *w = m_in.takeWords(qsizetype(n * words));
+        if (!w)
             return cutShort();
-        for (const qint32 end = i + qint32(n); i < end; ++i, p += size)
-            if (!decode(p, i))
+        for (const qint32 end = i + qint32(n); i < end; ++i, w += words)
+            if (!decode(w, i))
                 return false;
     }
     return true;
@@ -165,32 +165,27 @@ bool ModelReader::readVertices()
         return fail(QStringLiteral("%1 vertices do not fit in the file").arg(m_vertices));
     // Only now, with the count known to fit in the file, is room made for it.
     m_model.reserveVertices(m_vertices);
-    return records(m_vertices, 12, [this](const char *v, qint32) {
-        m_model.addVertex(ModelFileInput::float32At(v), ModelFileInput::float32At(v + 4),
-                          ModelFileInput::float32At(v + 8));
+    return records(m_vertices, 3, [this](const quint32 *w, qint32) {
+        m_model.addVertex(floatOf(w[0]), floatOf(w[1]), floatOf(w[2]));
         return true;
     });
 }
 
-bool ModelReader::readSurfaces()
+// The surface records of the five versions differ in which fields they carry: the older ones
+// have no material, no colour or no visible flag, and a colour word and a spare float per
+// corner, which are dropped. Each layout is decoded with its own word numbers as constants.
+template <bool Material, bool CornerExtras, bool Colour, bool Visible>
+bool ModelReader::readSurfaceRecords()
 {
-    // Word offsets into a record. The older layouts carry a colour word and a spare float per
-    // corner, which are dropped.
-    const bool perCornerExtras = m_magic <= 4088;
-    const bool hasMaterial = m_magic >= 4088;
-    const bool hasColour = m_magic >= 4089;
-    const bool hasVisible = m_magic >= 4090;
-    const int uvAt = hasMaterial ? 5 : 4;
-    const int cornerWords = perCornerExtras ? 4 : 2;
-    const int colourAt = uvAt + 3 * cornerWords;
-    const int visibleAt = colourAt + (hasColour ? 4 : 0);
-    const int recordWords = visibleAt + (hasVisible ? 1 : 0);
+    constexpr int uvAt = Material ? 5 : 4;
+    constexpr int cornerWords = CornerExtras ? 4 : 2;
+    constexpr int colourAt = uvAt + 3 * cornerWords;
+    constexpr int visibleAt = colourAt + (Colour ? 4 : 0);
+    constexpr int recordWords = visibleAt + (Visible ? 1 : 0);
     if (!m_in.has(qint64(m_surfaces) * recordWords * 4))
         return fail(QStringLiteral("%1 surfaces do not fit in the file").arg(m_surfaces));
     m_model.reserveSurfaces(m_surfaces);
-    return records(m_surfaces, recordWords * 4, [&](const char *r, qint32 i) {
-        quint32 w[kLongestSurfaceRecord];
-        ModelFileInput::wordsAt(r, w, recordWords);
+    return records(m_surfaces, recordWords, [&](const quint32 *w, qint32 i) {
         int v[3];
         for (int c = 0; c < 3; ++c) {
             if (!vertexNumber(qint32(w[c]), v[c]))
@@ -199,20 +194,31 @@ bool ModelReader::readSurfaces()
         }
         CMySurfaceValues values;
         values.textureNumber = qint32(w[3]);
-        if (hasMaterial && !materialNumber(qint32(w[4]), values.material))
+        if (Material && !materialNumber(qint32(w[4]), values.material))
             return fail(QStringLiteral("surface %1 names material %2 of %3").arg(i).arg(qint32(w[4])).arg(m_materials));
         for (int c = 0; c < 3; ++c) {
             values.uv[2 * c] = floatOf(w[uvAt + c * cornerWords]);
             values.uv[2 * c + 1] = floatOf(w[uvAt + c * cornerWords + 1]);
         }
-        if (hasColour)
+        if (Colour)
             values.colour = CMyRgba{floatOf(w[colourAt]), floatOf(w[colourAt + 1]), floatOf(w[colourAt + 2]),
                                     floatOf(w[colourAt + 3])};
-        if (hasVisible)
+        if (Visible)
             values.visible = w[visibleAt] != 0;
         m_model.addSurface(v[0], v[1], v[2], values);
         return true;
     });
+}
+
+bool ModelReader::readSurfaces()
+{
+    switch (m_magic) {
+    case 4086:
+    case 4087: return readSurfaceRecords<false, true, false, false>();
+    case 4088: return readSurfaceRecords<true, true, false, false>();
+    case 4089: return readSurfaceRecords<true, false, true, false>();
+    default: return readSurfaceRecords<true, false, true, true>();
+    }
 }
 
 bool ModelReader::readGroups()
@@ -225,8 +231,8 @@ bool ModelReader::readGroups()
         if (!m_in.has(qint64(members) * 4))
             return fail(QStringLiteral("group %1: %2 members do not fit in the file").arg(g).arg(members));
         group->members.reserve(members);
-        const bool read = records(members, 4, [&](const char *p, qint32) {
-            const qint32 n = ModelFileInput::int32At(p);
+        const bool read = records(members, 1, [&](const quint32 *w, qint32) {
+            const qint32 n = qint32(w[0]);
             int s = 0;
             if (!surfaceNumber(n, s))
                 return fail(QStringLiteral("group %1 names surface %2 of %3").arg(g).arg(n).arg(m_surfaces));
@@ -302,9 +308,7 @@ bool ModelReader::readFrame(CMyFrame &frame)
     // Keys are the bulk of a file with motions: each is decoded from its record straight into
     // its place, which the checked counts reserved. A frame that fails is dropped whole.
     frame.vertexKeys.reserve(size_t(vertexKeys));
-    const bool vertexKeysRead = records(vertexKeys, 16, [&](const char *r, qint32) {
-        quint32 w[4];
-        ModelFileInput::wordsAt(r, w, 4);
+    const bool vertexKeysRead = records(vertexKeys, 4, [&](const quint32 *w, qint32) {
         CMyVertexKey &key = frame.vertexKeys.emplace_back();
         key.x = floatOf(w[0]);
         key.y = floatOf(w[1]);
@@ -316,9 +320,7 @@ bool ModelReader::readFrame(CMyFrame &frame)
     if (!vertexKeysRead)
         return false;
     frame.surfaceKeys.reserve(size_t(surfaceKeys));
-    return records(surfaceKeys, 40, [&](const char *r, qint32) {
-        quint32 w[10];
-        ModelFileInput::wordsAt(r, w, 10);
+    return records(surfaceKeys, 10, [&](const quint32 *w, qint32) {
         CMySurfaceKey &key = frame.surfaceKeys.emplace_back();
         std::memcpy(key.uv, w, sizeof key.uv);
         key.textureNumber = qint32(w[6]);
