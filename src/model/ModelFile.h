@@ -59,7 +59,8 @@ bool readModelFileBytes(const QString &path, QByteArray &bytes, QString *error =
 bool loadModelFile(const QString &path, CMyModel &model, ModelReadMode mode, QString *error = nullptr);
 
 // What the game's model loader does: the game's reading rules, then the marker points of
-// every motion and frame.
+// every motion and frame. Which surfaces mark points is found while the base poses are read,
+// instead of by another pass over all their keys as deriveMarkerPoints makes.
 bool loadGameModel(const QString &path, CMyModel &model, ModelMarkerTable &markers, QString *error = nullptr);
 ModelMarkerTable deriveMarkerPoints(const CMyModel &model);
 

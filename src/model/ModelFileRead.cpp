@@ -1,6 +1,7 @@
 #include "model/ModelFile.h"
 
 #include "model/ModelFileInput.h"
+#include "model/ModelMarkerBases.h"
 
 #include <QFile>
 
@@ -21,8 +22,11 @@ float floatOf(quint32 word)
 // stops the read before anything inconsistent enters the document.
 class ModelReader {
 public:
-    ModelReader(ModelFileInput &in, CMyModel &model, qint32 magic, ModelReadMode mode)
-        : m_in(in), m_model(model), m_magic(magic), m_game(mode == ModelReadMode::Game),
+    // With `markerBases`, what each motion's base pose decides for the marker points is found
+    // while its keys are decoded, one per motion read.
+    ModelReader(ModelFileInput &in, CMyModel &model, qint32 magic, ModelReadMode mode,
+                std::vector<ModelMarkerBase> *markerBases)
+        : m_in(in), m_model(model), m_markerBases(markerBases), m_magic(magic), m_game(mode == ModelReadMode::Game),
           m_vertexBase(model.vertexCount()), m_surfaceBase(model.surfaceCount()), m_materialBase(model.materialCount())
     {}
 
@@ -77,10 +81,11 @@ private:
     bool readGroups();
     bool readMaterials();
     bool readMotions();
-    bool readFrame(CMyFrame &frame);
+    bool readFrame(CMyFrame &frame, ModelMarkerBase *markerBase);
 
     ModelFileInput &m_in;
     CMyModel &m_model;
+    std::vector<ModelMarkerBase> *m_markerBases;
     const qint32 m_magic;
     const bool m_game;
     const int m_vertexBase;
@@ -283,9 +288,10 @@ bool ModelReader::readMotions()
         if (m_game)
             motion->name = QString();
         motion->frames.reserve(frames);
+        ModelMarkerBase *markerBase = m_markerBases ? &m_markerBases->emplace_back() : nullptr;
         for (qint32 f = 0; f < frames; ++f) {
             auto frame = std::make_unique<CMyFrame>();
-            if (!readFrame(*frame))
+            if (!readFrame(*frame, f == 0 ? markerBase : nullptr))
                 return fail(QStringLiteral("motion %1, frame %2: %3").arg(m).arg(f).arg(error));
             motion->frames.push_back(std::move(frame));
         }
@@ -294,7 +300,7 @@ bool ModelReader::readMotions()
     return true;
 }
 
-bool ModelReader::readFrame(CMyFrame &frame)
+bool ModelReader::readFrame(CMyFrame &frame, ModelMarkerBase *markerBase)
 {
     qint32 vertexKeys = 0, surfaceKeys = 0;
     if (!count("vertex key", vertexKeys) || !count("surface key", surfaceKeys))
@@ -308,19 +314,22 @@ bool ModelReader::readFrame(CMyFrame &frame)
     // Keys are the bulk of a file with motions: each is decoded from its record straight into
     // its place, which the checked counts reserved. A frame that fails is dropped whole.
     frame.vertexKeys.reserve(size_t(vertexKeys));
-    const bool vertexKeysRead = records(vertexKeys, 4, [&](const quint32 *w, qint32) {
+    const bool vertexKeysRead = records(vertexKeys, 4, [&](const quint32 *w, qint32 k) {
         CMyVertexKey &key = frame.vertexKeys.emplace_back();
         key.x = floatOf(w[0]);
         key.y = floatOf(w[1]);
         key.z = floatOf(w[2]);
         if (!vertexNumber(qint32(w[3]), key.vertexNumber))
             return fail(QStringLiteral("a vertex key names vertex %1 of %2").arg(qint32(w[3])).arg(m_vertices));
+        if (markerBase)
+            markerBase->addVertexKey(key, size_t(k));
         return true;
     });
     if (!vertexKeysRead)
         return false;
     frame.surfaceKeys.reserve(size_t(surfaceKeys));
-    return records(surfaceKeys, 10, [&](const quint32 *w, qint32) {
+    const int surfaceCount = m_model.surfaceCount();
+    return records(surfaceKeys, 10, [&](const quint32 *w, qint32 k) {
         CMySurfaceKey &key = frame.surfaceKeys.emplace_back();
         std::memcpy(key.uv, w, sizeof key.uv);
         key.textureNumber = qint32(w[6]);
@@ -329,13 +338,16 @@ bool ModelReader::readFrame(CMyFrame &frame)
         if (!surfaceNumber(qint32(w[8]), key.surfaceNumber))
             return fail(QStringLiteral("a surface key names surface %1 of %2").arg(qint32(w[8])).arg(m_surfaces));
         key.visible = w[9] != 0;
+        if (markerBase)
+            markerBase->addSurfaceKey(key, size_t(k), surfaceCount);
         return true;
     });
 }
 
 // The version check, then the sections; what the document holds afterwards is as readModel
 // describes.
-ModelReadResult readModelFrom(ModelFileInput &in, CMyModel &model, ModelReadMode mode, bool reset)
+ModelReadResult readModelFrom(ModelFileInput &in, CMyModel &model, ModelReadMode mode, bool reset,
+                              std::vector<ModelMarkerBase> *markerBases)
 {
     ModelReadResult result;
     const char *magic = in.has(4) ? in.take(4) : nullptr;
@@ -357,7 +369,7 @@ ModelReadResult readModelFrom(ModelFileInput &in, CMyModel &model, ModelReadMode
         model.emptyScene();
     const int firstSurface = model.surfaceCount();
     const int firstVertex = model.vertexCount();
-    ModelReader reader(in, model, result.magic, mode);
+    ModelReader reader(in, model, result.magic, mode, markerBases);
     result.ok = reader.run();
     if (!result.ok) {
         result.error = QStringLiteral("invalid model file: ") + reader.error;
@@ -368,6 +380,36 @@ ModelReadResult readModelFrom(ModelFileInput &in, CMyModel &model, ModelReadMode
                 s->material = -1;
     }
     model.refreshNormalsAfterAppend(firstSurface, firstVertex);
+    return result;
+}
+
+ModelReadResult readModelFileWith(const QString &path, CMyModel &model, ModelReadMode mode, bool reset,
+                                  std::vector<ModelMarkerBase> *markerBases)
+{
+    QFile file(path);
+    ModelReadResult result;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        result.error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
+        return result;
+    }
+    // A pipe or a device has no size to bound the counts by, so it is read whole first.
+    if (file.isSequential()) {
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            result.error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+            return result;
+        }
+        ModelFileInput in(bytes.constData(), bytes.size());
+        return readModelFrom(in, model, mode, reset, markerBases);
+    }
+    ModelFileInput in(file);
+    result = readModelFrom(in, model, mode, reset, markerBases);
+    // A file that shrank while it was read has failed as one cut short; one the system could
+    // not read says so.
+    if (file.error() != QFileDevice::NoError) {
+        result.ok = false;
+        result.error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    }
     return result;
 }
 
@@ -384,35 +426,12 @@ const char *modelFormatLabel(qint32 magic)
 ModelReadResult readModel(const QByteArray &bytes, CMyModel &model, ModelReadMode mode, bool reset)
 {
     ModelFileInput in(bytes.constData(), bytes.size());
-    return readModelFrom(in, model, mode, reset);
+    return readModelFrom(in, model, mode, reset, nullptr);
 }
 
 ModelReadResult readModelFile(const QString &path, CMyModel &model, ModelReadMode mode, bool reset)
 {
-    QFile file(path);
-    ModelReadResult result;
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        result.error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
-        return result;
-    }
-    // A pipe or a device has no size to bound the counts by, so it is read whole first.
-    if (file.isSequential()) {
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            result.error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-            return result;
-        }
-        return readModel(bytes, model, mode, reset);
-    }
-    ModelFileInput in(file);
-    result = readModelFrom(in, model, mode, reset);
-    // A file that shrank while it was read has failed as one cut short; one the system could
-    // not read says so.
-    if (file.error() != QFileDevice::NoError) {
-        result.ok = false;
-        result.error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-    }
-    return result;
+    return readModelFileWith(path, model, mode, reset, nullptr);
 }
 
 bool readModelFileBytes(const QString &path, QByteArray &bytes, QString *error)
@@ -443,8 +462,13 @@ bool loadModelFile(const QString &path, CMyModel &model, ModelReadMode mode, QSt
 bool loadGameModel(const QString &path, CMyModel &model, ModelMarkerTable &markers, QString *error)
 {
     markers.clear();
-    if (!loadModelFile(path, model, ModelReadMode::Game, error))
+    std::vector<ModelMarkerBase> bases;
+    const ModelReadResult result = readModelFileWith(path, model, ModelReadMode::Game, true, &bases);
+    if (!result.ok) {
+        if (error)
+            *error = result.error;
         return false;
-    markers = deriveMarkerPoints(model);
+    }
+    markers = markerPointsFrom(model, bases);
     return true;
 }

@@ -426,10 +426,41 @@ QByteArray largeFileBytes()
         s->selected = s->index % 3 != 0;
     model.newGroup(QStringLiteral("$") + QString(300000, QLatin1Char('h')));
     model.newMaterial(QStringLiteral("steel"));
+    for (int marker : {2, 5000, 30001}) {
+        model.surfaces[marker]->textureNumber = 200 + marker % 7;
+        model.surfaces[marker]->visible = false;
+    }
     model.newMotion(QStringLiteral("sway"));
     model.vertices[5]->z = 9.0f;
     model.newFrame(0, 5);
+    model.newMotion(QStringLiteral("turn"));
+    model.vertices[2501]->x = -4.0f;
+    model.newFrame(1, 3);
+    // The second motion's base keys out of their recorded order.
+    std::vector<CMySurfaceKey> &keys = model.motions[1]->frames[0]->surfaceKeys;
+    std::swap(keys[2], keys[3]);
     return modelFileBytes(model);
+}
+
+void expectSameMarkers(const ModelMarkerTable &a, const ModelMarkerTable &b)
+{
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t m = 0; m < a.size(); ++m) {
+        ASSERT_EQ(a[m].size(), b[m].size()) << m;
+        for (size_t f = 0; f < a[m].size(); ++f) {
+            ASSERT_EQ(a[m][f].size(), b[m][f].size()) << m << " " << f;
+            for (size_t p = 0; p < a[m][f].size(); ++p) {
+                const ModelMarkerPoint &x = a[m][f][p], &y = b[m][f][p];
+                EXPECT_EQ(x.number, y.number);
+                EXPECT_EQ(x.position.x, y.position.x);
+                EXPECT_EQ(x.position.y, y.position.y);
+                EXPECT_EQ(x.position.z, y.position.z);
+                EXPECT_EQ(x.second.x, y.second.x);
+                EXPECT_EQ(x.second.y, y.second.y);
+                EXPECT_EQ(x.second.z, y.second.z);
+            }
+        }
+    }
 }
 
 TEST(ModelFile, ReadingTheFileMatchesReadingItsBytes)
@@ -471,12 +502,26 @@ TEST(ModelFile, ReadingTheFileMatchesReadingItsBytes)
         }
     }
 
-    // Added to a document, the numbers shifted past what it holds.
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(f.write(whole), whole.size());
     }
+    // The game's loader finds the markers while it reads the base poses: the same points as
+    // derived from the document afterwards.
+    {
+        CMyModel game, derived;
+        ModelMarkerTable markers;
+        ASSERT_TRUE(loadGameModel(path, game, markers));
+        ASSERT_TRUE(readModel(whole, derived, ModelReadMode::Game, true).ok);
+        const ModelMarkerTable expected = deriveMarkerPoints(derived);
+        ASSERT_EQ(expected.size(), 2u);
+        EXPECT_EQ(expected[0][0].size(), 3u);
+        EXPECT_EQ(expected[1][0].size(), 3u);
+        expectSameMarkers(markers, expected);
+    }
+
+    // Added to a document, the numbers shifted past what it holds.
     CMyModel fromBytes, fromFile;
     buildRichModel(fromBytes);
     buildRichModel(fromFile);
