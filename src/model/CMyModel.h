@@ -48,7 +48,7 @@ public:
     }
     // The vertex numbers must name existing vertices; -1 is returned otherwise.
     int addSurface(int a, int b, int c) { return addSurface(a, b, c, CMySurfaceValues()); }
-    int addSurface(int a, int b, int c, const CMySurfaceValues &values)
+    [[gnu::always_inline]] int addSurface(int a, int b, int c, const CMySurfaceValues &values)
     {
         const int n = vertexCount();
         if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n)

@@ -51,10 +51,10 @@ private:
     bool count(const char *what, qint32 &n);
     bool string(QString &out);
     // Takes `count` records of `words` words, as many at a time as the input holds, and hands
-    // each to `decode(words in host order, number)`, which returns false at a fault. The caller
-    // checked that they fit in the data.
+    // each run to `decode(words in host order, number of its first record, records)`, which
+    // returns false at a fault. The caller checked that they fit in the data.
     template <typename Decode>
-    bool records(qint32 count, int words, Decode &&decode);
+    bool runs(qint32 count, int words, Decode &&decode);
 
     bool vertexNumber(qint32 n, int &out) const { return inRange(n, m_vertices, m_vertexBase, out); }
     bool surfaceNumber(qint32 n, int &out) const { return inRange(n, m_surfaces, m_surfaceBase, out); }
@@ -132,21 +132,21 @@ bool ModelReader::string(QString &out)
 }
 
 template <typename Decode>
-bool ModelReader::records(qint32 count, int words, Decode &&decode)
+bool ModelReader::runs(qint32 count, int words, Decode &&decode)
 {
     const qint64 bytes = qint64(words) * 4;
-    for (qint32 i = 0; i < count;) {
+    for (qint32 first = 0; first < count;) {
         // Whole records that are at hand, else as many as one take may ask for.
         qint64 n = std::min<qint64>(m_in.buffered(), ModelFileInput::kMostAtOnce) / bytes;
         if (n == 0)
             n = ModelFileInput::kMostAtOnce / bytes;
-        n = std::min<qint64>(n, count - i);
+        n = std::min<qint64>(n, count - first);
         const quint32 *w = m_in.takeWords(qsizetype(n * words));
         if (!w)
             return cutShort();
-        for (const qint32 end = i + qint32(n); i < end; ++i, w += words)
-            if (!decode(w, i))
-                return false;
+        if (!decode(w, first, qint32(n)))
+            return false;
+        first += qint32(n);
     }
     return true;
 }
@@ -170,8 +170,9 @@ bool ModelReader::readVertices()
         return fail(QStringLiteral("%1 vertices do not fit in the file").arg(m_vertices));
     // Only now, with the count known to fit in the file, is room made for it.
     m_model.reserveVertices(m_vertices);
-    return records(m_vertices, 3, [this](const quint32 *w, qint32) {
-        m_model.addVertex(floatOf(w[0]), floatOf(w[1]), floatOf(w[2]));
+    return runs(m_vertices, 3, [this](const quint32 *w, qint32, qint32 n) {
+        for (const quint32 *end = w + 3 * n; w != end; w += 3)
+            m_model.addVertex(floatOf(w[0]), floatOf(w[1]), floatOf(w[2]));
         return true;
     });
 }
@@ -190,27 +191,30 @@ bool ModelReader::readSurfaceRecords()
     if (!m_in.has(qint64(m_surfaces) * recordWords * 4))
         return fail(QStringLiteral("%1 surfaces do not fit in the file").arg(m_surfaces));
     m_model.reserveSurfaces(m_surfaces);
-    return records(m_surfaces, recordWords, [&](const quint32 *w, qint32 i) {
-        int v[3];
-        for (int c = 0; c < 3; ++c) {
-            if (!vertexNumber(qint32(w[c]), v[c]))
+    const quint32 vertices = quint32(m_vertices);
+    return runs(m_surfaces, recordWords, [&](const quint32 *w, qint32 first, qint32 n) {
+        for (qint32 i = first; i < first + n; ++i, w += recordWords) {
+            for (int c = 0; c < 3; ++c) {
+                if (w[c] >= vertices)
+                    return fail(
+                        QStringLiteral("surface %1 names vertex %2 of %3").arg(i).arg(qint32(w[c])).arg(m_vertices));
+            }
+            CMySurfaceValues values;
+            values.textureNumber = qint32(w[3]);
+            if (Material && !materialNumber(qint32(w[4]), values.material))
                 return fail(
-                    QStringLiteral("surface %1 names vertex %2 of %3").arg(i).arg(qint32(w[c])).arg(m_vertices));
+                    QStringLiteral("surface %1 names material %2 of %3").arg(i).arg(qint32(w[4])).arg(m_materials));
+            for (int c = 0; c < 3; ++c) {
+                values.uv[2 * c] = floatOf(w[uvAt + c * cornerWords]);
+                values.uv[2 * c + 1] = floatOf(w[uvAt + c * cornerWords + 1]);
+            }
+            if (Colour)
+                values.colour = CMyRgba{floatOf(w[colourAt]), floatOf(w[colourAt + 1]), floatOf(w[colourAt + 2]),
+                                        floatOf(w[colourAt + 3])};
+            if (Visible)
+                values.visible = w[visibleAt] != 0;
+            m_model.addSurface(int(w[0]) + m_vertexBase, int(w[1]) + m_vertexBase, int(w[2]) + m_vertexBase, values);
         }
-        CMySurfaceValues values;
-        values.textureNumber = qint32(w[3]);
-        if (Material && !materialNumber(qint32(w[4]), values.material))
-            return fail(QStringLiteral("surface %1 names material %2 of %3").arg(i).arg(qint32(w[4])).arg(m_materials));
-        for (int c = 0; c < 3; ++c) {
-            values.uv[2 * c] = floatOf(w[uvAt + c * cornerWords]);
-            values.uv[2 * c + 1] = floatOf(w[uvAt + c * cornerWords + 1]);
-        }
-        if (Colour)
-            values.colour = CMyRgba{floatOf(w[colourAt]), floatOf(w[colourAt + 1]), floatOf(w[colourAt + 2]),
-                                    floatOf(w[colourAt + 3])};
-        if (Visible)
-            values.visible = w[visibleAt] != 0;
-        m_model.addSurface(v[0], v[1], v[2], values);
         return true;
     });
 }
@@ -236,12 +240,14 @@ bool ModelReader::readGroups()
         if (!m_in.has(qint64(members) * 4))
             return fail(QStringLiteral("group %1: %2 members do not fit in the file").arg(g).arg(members));
         group->members.reserve(members);
-        const bool read = records(members, 1, [&](const quint32 *w, qint32) {
-            const qint32 n = qint32(w[0]);
-            int s = 0;
-            if (!surfaceNumber(n, s))
-                return fail(QStringLiteral("group %1 names surface %2 of %3").arg(g).arg(n).arg(m_surfaces));
-            group->members.push_back(m_model.surfaces[s].get());
+        const bool read = runs(members, 1, [&](const quint32 *w, qint32, qint32 n) {
+            for (qint32 k = 0; k < n; ++k) {
+                int s = 0;
+                if (!surfaceNumber(qint32(w[k]), s))
+                    return fail(
+                        QStringLiteral("group %1 names surface %2 of %3").arg(g).arg(qint32(w[k])).arg(m_surfaces));
+                group->members.push_back(m_model.surfaces[s].get());
+            }
             return true;
         });
         if (!read)
@@ -311,35 +317,49 @@ bool ModelReader::readFrame(CMyFrame &frame, ModelMarkerBase *markerBase)
         return fail(QStringLiteral("%1 vertex keys and %2 surface keys do not fit in the file")
                         .arg(vertexKeys)
                         .arg(surfaceKeys));
-    // Keys are the bulk of a file with motions: each is decoded from its record straight into
-    // its place, which the checked counts reserved. A frame that fails is dropped whole.
+    // Keys are the bulk of a file with motions: a run of them is made at once and each filled
+    // from its record, with the bounds at hand. A frame that fails is dropped whole.
+    const quint32 vertices = quint32(m_vertices), surfaces = quint32(m_surfaces), materials = quint32(m_materials);
+    const int vertexBase = m_vertexBase, surfaceBase = m_surfaceBase, materialBase = m_materialBase;
     frame.vertexKeys.reserve(size_t(vertexKeys));
-    const bool vertexKeysRead = records(vertexKeys, 4, [&](const quint32 *w, qint32 k) {
-        CMyVertexKey &key = frame.vertexKeys.emplace_back();
-        key.x = floatOf(w[0]);
-        key.y = floatOf(w[1]);
-        key.z = floatOf(w[2]);
-        if (!vertexNumber(qint32(w[3]), key.vertexNumber))
-            return fail(QStringLiteral("a vertex key names vertex %1 of %2").arg(qint32(w[3])).arg(m_vertices));
-        if (markerBase)
-            markerBase->addVertexKey(key, size_t(k));
+    const bool vertexKeysRead = runs(vertexKeys, 4, [&](const quint32 *w, qint32 first, qint32 n) {
+        frame.vertexKeys.resize(size_t(first) + size_t(n));
+        CMyVertexKey *key = frame.vertexKeys.data() + first;
+        for (qint32 k = first; k < first + n; ++k, ++key, w += 4) {
+            if (w[3] >= vertices)
+                return fail(QStringLiteral("a vertex key names vertex %1 of %2").arg(qint32(w[3])).arg(m_vertices));
+            key->x = floatOf(w[0]);
+            key->y = floatOf(w[1]);
+            key->z = floatOf(w[2]);
+            key->vertexNumber = int(w[3]) + vertexBase;
+            if (markerBase)
+                markerBase->addVertexKey(*key, size_t(k));
+        }
         return true;
     });
     if (!vertexKeysRead)
         return false;
     frame.surfaceKeys.reserve(size_t(surfaceKeys));
     const int surfaceCount = m_model.surfaceCount();
-    return records(surfaceKeys, 10, [&](const quint32 *w, qint32 k) {
-        CMySurfaceKey &key = frame.surfaceKeys.emplace_back();
-        std::memcpy(key.uv, w, sizeof key.uv);
-        key.textureNumber = qint32(w[6]);
-        if (!materialNumber(qint32(w[7]), key.material))
-            return fail(QStringLiteral("a surface key names material %1 of %2").arg(qint32(w[7])).arg(m_materials));
-        if (!surfaceNumber(qint32(w[8]), key.surfaceNumber))
-            return fail(QStringLiteral("a surface key names surface %1 of %2").arg(qint32(w[8])).arg(m_surfaces));
-        key.visible = w[9] != 0;
-        if (markerBase)
-            markerBase->addSurfaceKey(key, size_t(k), surfaceCount);
+    return runs(surfaceKeys, 10, [&](const quint32 *w, qint32 first, qint32 n) {
+        frame.surfaceKeys.resize(size_t(first) + size_t(n));
+        CMySurfaceKey *key = frame.surfaceKeys.data() + first;
+        for (qint32 k = first; k < first + n; ++k, ++key, w += 10) {
+            const quint32 material = w[7], surface = w[8];
+            if (material >= materials && material != quint32(-1))
+                return fail(
+                    QStringLiteral("a surface key names material %1 of %2").arg(qint32(material)).arg(m_materials));
+            if (surface >= surfaces)
+                return fail(
+                    QStringLiteral("a surface key names surface %1 of %2").arg(qint32(surface)).arg(m_surfaces));
+            std::memcpy(key->uv, w, sizeof key->uv);
+            key->textureNumber = qint32(w[6]);
+            key->material = material == quint32(-1) ? -1 : int(material) + materialBase;
+            key->surfaceNumber = int(surface) + surfaceBase;
+            key->visible = w[9] != 0;
+            if (markerBase)
+                markerBase->addSurfaceKey(*key, size_t(k), surfaceCount);
+        }
         return true;
     });
 }
