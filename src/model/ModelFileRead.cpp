@@ -56,7 +56,6 @@ private:
     template <typename Decode>
     bool runs(qint32 count, int words, Decode &&decode);
 
-    bool vertexNumber(qint32 n, int &out) const { return inRange(n, m_vertices, m_vertexBase, out); }
     bool surfaceNumber(qint32 n, int &out) const { return inRange(n, m_surfaces, m_surfaceBase, out); }
     bool materialNumber(qint32 n, int &out) const
     {
