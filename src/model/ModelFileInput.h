@@ -46,6 +46,8 @@ public:
     // words are swapped in one tight loop and decoded from there with plain loads.
     const quint32 *takeWords(qsizetype count)
     {
+        if (count < 0 || count > kMostAtOnce / 4)
+            return nullptr;
         const char *p = take(count * 4);
         if (!p)
             return nullptr;
