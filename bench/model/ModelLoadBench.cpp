@@ -111,13 +111,17 @@ int main(int argc, char **argv)
     };
     // Documents are destroyed outside the timed part.
     std::vector<std::unique_ptr<CMyModel>> keep;
-    auto timedLoad = [&](ModelReadMode mode, bool markers) {
+    // The game load is what the game's loader does: its reading rules and the marker points.
+    auto timedLoad = [&](ModelReadMode mode) {
         const double t = best(runs, [&] {
             keep.push_back(std::make_unique<CMyModel>());
-            if (!loadModelFile(path, *keep.back(), mode))
+            if (mode == ModelReadMode::Game) {
+                ModelMarkerTable markers;
+                if (!loadGameModel(path, *keep.back(), markers) || markers.empty())
+                    std::abort();
+            } else if (!loadModelFile(path, *keep.back(), mode)) {
                 std::abort();
-            if (markers && deriveMarkerPoints(*keep.back()).empty())
-                std::abort();
+            }
         });
         keep.clear();
         return t;
@@ -126,8 +130,8 @@ int main(int argc, char **argv)
     double plain = 1e30, editor = 1e30, game = 1e30;
     for (int round = 0; round < 3; ++round) {
         plain = std::min(plain, plainRead());
-        game = std::min(game, timedLoad(ModelReadMode::Game, true));
-        editor = std::min(editor, timedLoad(ModelReadMode::Editor, false));
+        game = std::min(game, timedLoad(ModelReadMode::Game));
+        editor = std::min(editor, timedLoad(ModelReadMode::Editor));
     }
 
     std::printf("file: %.1f MB\n", megabytes);

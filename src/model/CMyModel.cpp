@@ -7,26 +7,6 @@ CMyModel::CMyModel(QObject *parent) : QObject(parent)
 
 CMyModel::~CMyModel() = default;
 
-int CMyModel::addVertex(float x, float y, float z)
-{
-    ElementHandle<CMyVector> v = vertexPool.make(x, y, z);
-    v->index = vertexCount();
-    vertices.push_back(std::move(v));
-    return vertexCount() - 1;
-}
-
-int CMyModel::addSurface(int a, int b, int c, const CMySurfaceValues &values)
-{
-    const int n = vertexCount();
-    if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n)
-        return -1;
-    ElementHandle<CMySurface> s =
-        surfacePool.make(vertices[a].get(), vertices[b].get(), vertices[c].get(), surfaceCount(), values);
-    s->computeFaceNormal();
-    surfaces.push_back(std::move(s));
-    return surfaceCount() - 1;
-}
-
 void CMyModel::reserveVertices(int count)
 {
     vertices.reserve(vertices.size() + size_t(count));
@@ -195,10 +175,7 @@ bool CMyModel::saveModel(const QString &filename)
 
 bool CMyModel::loadModel(const QString &filename, bool reset)
 {
-    QByteArray bytes;
-    if (!readModelFileBytes(filename, bytes))
-        return false;
-    const ModelReadResult result = readModel(bytes, *this, ModelReadMode::Editor, reset);
+    const ModelReadResult result = readModelFile(filename, *this, ModelReadMode::Editor, reset);
     if (const char *label = modelFormatLabel(result.magic))
         emit termOut(QStringLiteral("<font color=orange><b>%1文件格式</b></font>").arg(QLatin1String(label)));
     return result.ok;

@@ -37,11 +37,28 @@ public:
     int materialCount() const { return static_cast<int>(materials.size()); }
     int motionCount() const { return static_cast<int>(motions.size()); }
 
-    // Building (interactive tools and the file reader).
-    int addVertex(float x, float y, float z);
+    // Building (interactive tools and the file reader, which calls these hundreds of thousands
+    // of times a model, hence inline).
+    int addVertex(float x, float y, float z)
+    {
+        ElementHandle<CMyVector> v = vertexPool.make(x, y, z);
+        v->index = vertexCount();
+        vertices.push_back(std::move(v));
+        return vertexCount() - 1;
+    }
     // The vertex numbers must name existing vertices; -1 is returned otherwise.
     int addSurface(int a, int b, int c) { return addSurface(a, b, c, CMySurfaceValues()); }
-    int addSurface(int a, int b, int c, const CMySurfaceValues &values);
+    [[gnu::always_inline]] int addSurface(int a, int b, int c, const CMySurfaceValues &values)
+    {
+        const int n = vertexCount();
+        if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n)
+            return -1;
+        ElementHandle<CMySurface> s =
+            surfacePool.make(vertices[a].get(), vertices[b].get(), vertices[c].get(), surfaceCount(), values);
+        s->computeFaceNormal();
+        surfaces.push_back(std::move(s));
+        return surfaceCount() - 1;
+    }
     // Room for that many more vertices or surfaces, each kind side by side in memory.
     void reserveVertices(int count);
     void reserveSurfaces(int count);

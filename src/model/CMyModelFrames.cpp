@@ -9,14 +9,8 @@ CMyVertexKey vertexKeyOf(const CMyVector &v, int number)
 
 CMySurfaceKey surfaceKeyOf(const CMySurface &s, int number)
 {
-    CMySurfaceKey key;
-    for (int c = 0; c < 3; ++c)
-        key.corner[c] = s.corner[c];
-    key.textureNumber = s.textureNumber;
-    key.material = s.material;
-    key.surfaceNumber = number;
-    key.visible = s.visible;
-    return key;
+    const float uv[6] = {s.corner[0].u, s.corner[0].v, s.corner[1].u, s.corner[1].v, s.corner[2].u, s.corner[2].v};
+    return CMySurfaceKey(uv, s.textureNumber, s.material, number, s.visible);
 }
 
 bool differs(const CMyVector &v, const CMyVertexKey &base)
@@ -28,7 +22,7 @@ bool differs(const CMyVector &v, const CMyVertexKey &base)
 bool differs(const CMySurface &s, const CMySurfaceKey &base)
 {
     for (int c = 0; c < 3; ++c)
-        if (s.corner[c].u != base.corner[c].u || s.corner[c].v != base.corner[c].v)
+        if (s.corner[c].u != base.uv[2 * c] || s.corner[c].v != base.uv[2 * c + 1])
             return true;
     return s.textureNumber != base.textureNumber || s.material != base.material || s.visible != base.visible;
 }
@@ -145,8 +139,11 @@ void CMyModel::applyFrame(int motionindex, int frame)
         vertices[k]->setPosition({key.x, key.y, key.z});
     }
     auto applySurfaceKey = [](CMySurface &s, const CMySurfaceKey &key) {
-        for (int c = 0; c < 3; ++c)
-            s.corner[c] = key.corner[c];
+        // The corners' normals are left to the normal refresh below.
+        for (int c = 0; c < 3; ++c) {
+            s.corner[c].u = key.uv[2 * c];
+            s.corner[c].v = key.uv[2 * c + 1];
+        }
         s.textureNumber = key.textureNumber;
         s.material = key.material;
         s.visible = key.visible;

@@ -11,18 +11,6 @@ CVec3 CMySurface::centroid() const
     return {static_cast<float>(sx / 3.0), static_cast<float>(sy / 3.0), static_cast<float>(sz / 3.0)};
 }
 
-void CMySurface::computeFaceNormal()
-{
-    const CVec3 p1 = vertex[0]->position();
-    const CVec3 n = vertex[1]->position().minus(p1).cross(vertex[2]->position().minus(p1));
-    const float len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-    if (!(len > 0.0f) || !std::isfinite(len)) {
-        faceNormal = CVec3();
-        return;
-    }
-    faceNormal = CVec3(n.x / len, n.y / len, n.z / len);
-}
-
 void CMyModel::refreshNormalsAfterAppend(int firstAppendedSurface, int firstAppendedVertex)
 {
     for (int i = 0; i < firstAppendedSurface; ++i) {

@@ -61,7 +61,9 @@ public:
         return ElementHandle<T>(element, ElementDelete<T>{this});
     }
 
-    void destroy(T *element)
+    // Out of line, so that the handles' destructors stay small enough to inline: a handle that
+    // was moved from (every one the document makes passes through one) then costs nothing.
+    [[gnu::noinline]] void destroy(T *element)
     {
         element->~T();
         if (--m_live == 0) {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <cmath>
+
 #include <memory>
 #include <vector>
 
@@ -74,36 +76,51 @@ struct CMySurfaceValues {
     bool visible = true;
 };
 
+// Laid out in 128 bytes, two cache lines, so that the surfaces of a block share no lines (a
+// model file fills hundreds of thousands at once): the first holds what face normals and the
+// smoothing sums read, the second the corners that smoothing writes.
 struct CMySurface {
     CMyVector *vertex[3] = {nullptr, nullptr, nullptr};
-    CMyCorner corner[3];
     CVec3 faceNormal;
+    CMyRgba colour;
     int index = 0;
     int textureNumber = 0;
-    bool selected = false;
     int material = -1;
+    CMyCorner corner[3];
+    bool selected = false;
     bool visible = true;
-    CMyRgba colour;
     bool smoothed = false;
 
     CMySurface() = default;
     // Every field given, so that a surface is written once when it is made (the file reader
     // makes hundreds of thousands); the face normal is left zero for the caller to compute.
     CMySurface(CMyVector *v1, CMyVector *v2, CMyVector *v3, int index_, const CMySurfaceValues &values)
-        : vertex{v1, v2, v3}, corner{{CVec3(), values.uv[0], values.uv[1]},
-                                     {CVec3(), values.uv[2], values.uv[3]},
-                                     {CVec3(), values.uv[4], values.uv[5]}},
-          faceNormal(), index(index_), textureNumber(values.textureNumber), selected(false), material(values.material),
-          visible(values.visible), colour(values.colour), smoothed(false)
+        : vertex{v1, v2, v3}, faceNormal(), colour(values.colour), index(index_), textureNumber(values.textureNumber),
+          material(values.material), corner{{CVec3(), values.uv[0], values.uv[1]},
+                                            {CVec3(), values.uv[2], values.uv[3]},
+                                            {CVec3(), values.uv[4], values.uv[5]}},
+          selected(false), visible(values.visible), smoothed(false)
     {}
 
     bool usesSelectedVertex() const { return vertex[0]->selected || vertex[1]->selected || vertex[2]->selected; }
     bool uses(const CMyVector *v) const { return vertex[0] == v || vertex[1] == v || vertex[2] == v; }
     CVec3 centroid() const;
     // Unit normal of (p2 - p1) x (p3 - p1) in single precision; a degenerate triangle,
-    // which has no direction, gets the zero vector rather than NaNs.
-    void computeFaceNormal();
+    // which has no direction, gets the zero vector rather than NaNs. Inline, since loading a
+    // model computes one per surface.
+    void computeFaceNormal()
+    {
+        const CVec3 p1 = vertex[0]->position();
+        const CVec3 n = vertex[1]->position().minus(p1).cross(vertex[2]->position().minus(p1));
+        const float len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        if (!(len > 0.0f) || !std::isfinite(len)) {
+            faceNormal = CVec3();
+            return;
+        }
+        faceNormal = CVec3(n.x / len, n.y / len, n.z / len);
+    }
 };
+static_assert(sizeof(void *) != 8 || sizeof(CMySurface) == 128);
 
 struct CMyGroup {
     std::vector<CMySurface *> members;
@@ -129,20 +146,21 @@ struct CMyVertexKey {
     int vertexNumber = 0;
 };
 
-// The colour of a surface is deliberately not part of its key: frames never repaint.
+// The colour of a surface is deliberately not part of its key: frames never repaint. Nor are
+// the corners' normals, which the normal refresh derives from the pose; a key holds what a
+// model file records of a surface and no more, since keys are the bulk of a document with
+// motions (a base pose has one per surface).
 struct CMySurfaceKey {
-    CMyCorner corner[3];
+    float uv[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}; // u and v of corner 1, 2, 3
     int textureNumber = 0;
     int material = -1;
     int surfaceNumber = 0;
     bool visible = true;
 
     CMySurfaceKey() = default;
-    // A key as the model file records it: the corners' texture coordinates (u and v of corner
-    // 1, 2, 3), with normals that the normal refresh derives.
-    CMySurfaceKey(const float (&uv)[6], int texture, int material_, int surface, bool visible_)
-        : corner{{CVec3(), uv[0], uv[1]}, {CVec3(), uv[2], uv[3]}, {CVec3(), uv[4], uv[5]}}, textureNumber(texture),
-          material(material_), surfaceNumber(surface), visible(visible_)
+    CMySurfaceKey(const float (&uv_)[6], int texture, int material_, int surface, bool visible_)
+        : uv{uv_[0], uv_[1], uv_[2], uv_[3], uv_[4], uv_[5]}, textureNumber(texture), material(material_),
+          surfaceNumber(surface), visible(visible_)
     {}
 };
 

@@ -47,6 +47,11 @@ const char *modelFormatLabel(qint32 magic);
 // consistent, and nothing outside the lists is read or written.
 ModelReadResult readModel(const QByteArray &bytes, CMyModel &model, ModelReadMode mode, bool reset);
 
+// readModel for a file, which is read a window at a time rather than whole into memory first.
+// A file that cannot be opened changes nothing; one that cannot be read to its end stops the
+// read as a cut file does.
+ModelReadResult readModelFile(const QString &path, CMyModel &model, ModelReadMode mode, bool reset);
+
 // The whole file into memory; false (with a message) when it cannot be opened or read.
 bool readModelFileBytes(const QString &path, QByteArray &bytes, QString *error = nullptr);
 
@@ -54,7 +59,8 @@ bool readModelFileBytes(const QString &path, QByteArray &bytes, QString *error =
 bool loadModelFile(const QString &path, CMyModel &model, ModelReadMode mode, QString *error = nullptr);
 
 // What the game's model loader does: the game's reading rules, then the marker points of
-// every motion and frame.
+// every motion and frame. Which surfaces mark points is found while the base poses are read,
+// instead of by another pass over all their keys as deriveMarkerPoints makes.
 bool loadGameModel(const QString &path, CMyModel &model, ModelMarkerTable &markers, QString *error = nullptr);
 ModelMarkerTable deriveMarkerPoints(const CMyModel &model);
 

@@ -1,18 +1,32 @@
 #include "model/ModelFile.h"
 
-#include "common/ModelStream.h"
+#include "model/ModelFileInput.h"
+#include "model/ModelMarkerBases.h"
 
 #include <QFile>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
+
+float floatOf(quint32 word)
+{
+    float f;
+    std::memcpy(&f, &word, sizeof f);
+    return f;
+}
 
 // Reads the sections after the magic into the document. Every count is checked against the
 // bytes left before its records are taken, and every number against the lists, so a fault
 // stops the read before anything inconsistent enters the document.
 class ModelReader {
 public:
-    ModelReader(ModelStreamReader &in, CMyModel &model, qint32 magic, ModelReadMode mode)
-        : m_in(in), m_model(model), m_magic(magic), m_game(mode == ModelReadMode::Game),
+    // With `markerBases`, what each motion's base pose decides for the marker points is found
+    // while its keys are decoded, one per motion read.
+    ModelReader(ModelFileInput &in, CMyModel &model, qint32 magic, ModelReadMode mode,
+                std::vector<ModelMarkerBase> *markerBases)
+        : m_in(in), m_model(model), m_markerBases(markerBases), m_magic(magic), m_game(mode == ModelReadMode::Game),
           m_vertexBase(model.vertexCount()), m_surfaceBase(model.surfaceCount()), m_materialBase(model.materialCount())
     {}
 
@@ -25,8 +39,23 @@ private:
         error = why;
         return false;
     }
+    // Only a file that changed or failed while it was read ends before the bytes checked for.
+    bool cutShort() { return fail(QStringLiteral("the file ends before its size")); }
+    bool int32(qint32 &out)
+    {
+        const char *p = m_in.take(4);
+        if (p)
+            out = ModelFileInput::int32At(p);
+        return p != nullptr;
+    }
     bool count(const char *what, qint32 &n);
-    bool vertexNumber(qint32 n, int &out) const { return inRange(n, m_vertices, m_vertexBase, out); }
+    bool string(QString &out);
+    // Takes `count` records of `words` words, as many at a time as the input holds, and hands
+    // each run to `decode(words in host order, number of its first record, records)`, which
+    // returns false at a fault. The caller checked that they fit in the data.
+    template <typename Decode>
+    bool runs(qint32 count, int words, Decode &&decode);
+
     bool surfaceNumber(qint32 n, int &out) const { return inRange(n, m_surfaces, m_surfaceBase, out); }
     bool materialNumber(qint32 n, int &out) const
     {
@@ -46,13 +75,16 @@ private:
 
     bool readVertices();
     bool readSurfaces();
+    template <bool Material, bool CornerExtras, bool Colour, bool Visible>
+    bool readSurfaceRecords();
     bool readGroups();
     bool readMaterials();
     bool readMotions();
-    bool readFrame(CMyFrame &frame);
+    bool readFrame(CMyFrame &frame, ModelMarkerBase *markerBase);
 
-    ModelStreamReader &m_in;
+    ModelFileInput &m_in;
     CMyModel &m_model;
+    std::vector<ModelMarkerBase> *m_markerBases;
     const qint32 m_magic;
     const bool m_game;
     const int m_vertexBase;
@@ -63,11 +95,58 @@ private:
 
 bool ModelReader::count(const char *what, qint32 &n)
 {
-    if (!m_in.has(4))
+    if (!m_in.has(4) || !int32(n))
         return fail(QStringLiteral("the file ends inside its counts"));
-    n = m_in.int32();
     if (n < 0)
         return fail(QStringLiteral("negative %1 count %2").arg(QLatin1String(what)).arg(n));
+    return true;
+}
+
+// A byte-length word and UTF-16 big-endian units; the length word 0xFFFFFFFF is a null string.
+// False when the length word is missing, odd or longer than the rest of the data.
+bool ModelReader::string(QString &out)
+{
+    qint32 word = 0;
+    if (!m_in.has(4) || !int32(word))
+        return false;
+    const quint32 bytes = quint32(word);
+    if (bytes == 0xFFFFFFFFu) {
+        out = QString();
+        return true;
+    }
+    if ((bytes & 1u) != 0 || !m_in.has(bytes))
+        return false;
+    out.resize(qsizetype(bytes / 2));
+    QChar *unit = out.data();
+    for (qsizetype left = qsizetype(bytes); left > 0;) {
+        const qsizetype part = std::min(left, ModelFileInput::kMostAtOnce);
+        const char *p = m_in.take(part);
+        if (!p)
+            return false;
+        for (qsizetype i = 0; i < part; i += 2)
+            *unit++ = QChar(qFromBigEndian<quint16>(p + i));
+        left -= part;
+    }
+    return true;
+}
+
+template <typename Decode>
+bool ModelReader::runs(qint32 count, int words, Decode &&decode)
+{
+    const qint64 bytes = qint64(words) * 4;
+    for (qint32 first = 0; first < count;) {
+        // Whole records that are at hand, else as many as one take may ask for.
+        qint64 n = std::min<qint64>(m_in.buffered(), ModelFileInput::kMostAtOnce) / bytes;
+        if (n == 0)
+            n = ModelFileInput::kMostAtOnce / bytes;
+        n = std::min<qint64>(n, count - first);
+        const quint32 *w = m_in.takeWords(qsizetype(n * words));
+        if (!w)
+            return cutShort();
+        if (!decode(w, first, qint32(n)))
+            return false;
+        first += qint32(n);
+    }
     return true;
 }
 
@@ -90,58 +169,64 @@ bool ModelReader::readVertices()
         return fail(QStringLiteral("%1 vertices do not fit in the file").arg(m_vertices));
     // Only now, with the count known to fit in the file, is room made for it.
     m_model.reserveVertices(m_vertices);
-    const char *v = m_in.take(qint64(m_vertices) * 12);
-    for (qint32 i = 0; i < m_vertices; ++i, v += 12)
-        m_model.addVertex(ModelStreamReader::float32At(v), ModelStreamReader::float32At(v + 4),
-                          ModelStreamReader::float32At(v + 8));
-    return true;
+    return runs(m_vertices, 3, [this](const quint32 *w, qint32, qint32 n) {
+        for (const quint32 *end = w + 3 * n; w != end; w += 3)
+            m_model.addVertex(floatOf(w[0]), floatOf(w[1]), floatOf(w[2]));
+        return true;
+    });
+}
+
+// The surface records of the five versions differ in which fields they carry: the older ones
+// have no material, no colour or no visible flag, and a colour word and a spare float per
+// corner, which are dropped. Each layout is decoded with its own word numbers as constants.
+template <bool Material, bool CornerExtras, bool Colour, bool Visible>
+bool ModelReader::readSurfaceRecords()
+{
+    constexpr int uvAt = Material ? 5 : 4;
+    constexpr int cornerWords = CornerExtras ? 4 : 2;
+    constexpr int colourAt = uvAt + 3 * cornerWords;
+    constexpr int visibleAt = colourAt + (Colour ? 4 : 0);
+    constexpr int recordWords = visibleAt + (Visible ? 1 : 0);
+    if (!m_in.has(qint64(m_surfaces) * recordWords * 4))
+        return fail(QStringLiteral("%1 surfaces do not fit in the file").arg(m_surfaces));
+    m_model.reserveSurfaces(m_surfaces);
+    const quint32 vertices = quint32(m_vertices);
+    return runs(m_surfaces, recordWords, [&](const quint32 *w, qint32 first, qint32 n) {
+        for (qint32 i = first; i < first + n; ++i, w += recordWords) {
+            for (int c = 0; c < 3; ++c) {
+                if (w[c] >= vertices)
+                    return fail(
+                        QStringLiteral("surface %1 names vertex %2 of %3").arg(i).arg(qint32(w[c])).arg(m_vertices));
+            }
+            CMySurfaceValues values;
+            values.textureNumber = qint32(w[3]);
+            if (Material && !materialNumber(qint32(w[4]), values.material))
+                return fail(
+                    QStringLiteral("surface %1 names material %2 of %3").arg(i).arg(qint32(w[4])).arg(m_materials));
+            for (int c = 0; c < 3; ++c) {
+                values.uv[2 * c] = floatOf(w[uvAt + c * cornerWords]);
+                values.uv[2 * c + 1] = floatOf(w[uvAt + c * cornerWords + 1]);
+            }
+            if (Colour)
+                values.colour = CMyRgba{floatOf(w[colourAt]), floatOf(w[colourAt + 1]), floatOf(w[colourAt + 2]),
+                                        floatOf(w[colourAt + 3])};
+            if (Visible)
+                values.visible = w[visibleAt] != 0;
+            m_model.addSurface(int(w[0]) + m_vertexBase, int(w[1]) + m_vertexBase, int(w[2]) + m_vertexBase, values);
+        }
+        return true;
+    });
 }
 
 bool ModelReader::readSurfaces()
 {
-    // The older layouts carry a colour word and a spare float per corner, which are dropped.
-    const bool perCornerExtras = m_magic <= 4088;
-    const bool hasMaterial = m_magic >= 4088;
-    const bool hasColour = m_magic >= 4089;
-    const bool hasVisible = m_magic >= 4090;
-    const qint64 recordSize =
-        16 + (hasMaterial ? 4 : 0) + (perCornerExtras ? 48 : 24) + (hasColour ? 16 : 0) + (hasVisible ? 4 : 0);
-    if (!m_in.has(qint64(m_surfaces) * recordSize))
-        return fail(QStringLiteral("%1 surfaces do not fit in the file").arg(m_surfaces));
-    m_model.reserveSurfaces(m_surfaces);
-    for (qint32 i = 0; i < m_surfaces; ++i) {
-        int v[3];
-        for (int c = 0; c < 3; ++c) {
-            const qint32 n = m_in.int32();
-            if (!vertexNumber(n, v[c]))
-                return fail(QStringLiteral("surface %1 names vertex %2 of %3").arg(i).arg(n).arg(m_vertices));
-        }
-        CMySurfaceValues values;
-        values.textureNumber = m_in.int32();
-        if (hasMaterial) {
-            const qint32 n = m_in.int32();
-            if (!materialNumber(n, values.material))
-                return fail(QStringLiteral("surface %1 names material %2 of %3").arg(i).arg(n).arg(m_materials));
-        }
-        for (int c = 0; c < 3; ++c) {
-            values.uv[2 * c] = m_in.float32();
-            values.uv[2 * c + 1] = m_in.float32();
-            if (perCornerExtras) {
-                m_in.int32();
-                m_in.float32();
-            }
-        }
-        if (hasColour) {
-            values.colour.red = m_in.float32();
-            values.colour.green = m_in.float32();
-            values.colour.blue = m_in.float32();
-            values.colour.alpha = m_in.float32();
-        }
-        if (hasVisible)
-            values.visible = m_in.int32() != 0;
-        m_model.addSurface(v[0], v[1], v[2], values);
+    switch (m_magic) {
+    case 4086:
+    case 4087: return readSurfaceRecords<false, true, false, false>();
+    case 4088: return readSurfaceRecords<true, true, false, false>();
+    case 4089: return readSurfaceRecords<true, false, true, false>();
+    default: return readSurfaceRecords<true, false, true, true>();
     }
-    return true;
 }
 
 bool ModelReader::readGroups()
@@ -149,18 +234,23 @@ bool ModelReader::readGroups()
     for (qint32 g = 0; g < m_groups; ++g) {
         auto group = std::make_unique<CMyGroup>();
         qint32 members = 0;
-        if (!m_in.string(group->name) || !count("member", members))
+        if (!string(group->name) || !count("member", members))
             return fail(QStringLiteral("group %1 is cut short").arg(g));
         if (!m_in.has(qint64(members) * 4))
             return fail(QStringLiteral("group %1: %2 members do not fit in the file").arg(g).arg(members));
         group->members.reserve(members);
-        for (qint32 i = 0; i < members; ++i) {
-            const qint32 n = m_in.int32();
-            int s = 0;
-            if (!surfaceNumber(n, s))
-                return fail(QStringLiteral("group %1 names surface %2 of %3").arg(g).arg(n).arg(m_surfaces));
-            group->members.push_back(m_model.surfaces[s].get());
-        }
+        const bool read = runs(members, 1, [&](const quint32 *w, qint32, qint32 n) {
+            for (qint32 k = 0; k < n; ++k) {
+                int s = 0;
+                if (!surfaceNumber(qint32(w[k]), s))
+                    return fail(
+                        QStringLiteral("group %1 names surface %2 of %3").arg(g).arg(qint32(w[k])).arg(m_surfaces));
+                group->members.push_back(m_model.surfaces[s].get());
+            }
+            return true;
+        });
+        if (!read)
+            return false;
         // The game only keeps what shades: the smoothing groups.
         if (!m_game || group->isSmoothing())
             m_model.groups.push_back(std::move(group));
@@ -172,15 +262,17 @@ bool ModelReader::readMaterials()
 {
     for (qint32 m = 0; m < m_materials; ++m) {
         auto material = std::make_unique<CMyMaterial>();
-        if (!m_in.string(material->name) || !m_in.has(17 * 4))
+        const char *p = nullptr;
+        if (!string(material->name) || !m_in.has(17 * 4) || !(p = m_in.take(17 * 4)))
             return fail(QStringLiteral("material %1 is cut short").arg(m));
         for (CMyRgba *c : {&material->ambient, &material->diffuse, &material->specular, &material->emission}) {
-            c->red = m_in.float32();
-            c->green = m_in.float32();
-            c->blue = m_in.float32();
-            c->alpha = m_in.float32();
+            c->red = ModelFileInput::float32At(p);
+            c->green = ModelFileInput::float32At(p + 4);
+            c->blue = ModelFileInput::float32At(p + 8);
+            c->alpha = ModelFileInput::float32At(p + 12);
+            p += 16;
         }
-        material->shininess = m_in.float32();
+        material->shininess = ModelFileInput::float32At(p);
         if (m_game)
             material->name = QString();
         m_model.materials.push_back(std::move(material));
@@ -193,18 +285,18 @@ bool ModelReader::readMotions()
     for (qint32 m = 0; m < m_motions; ++m) {
         auto motion = std::make_unique<CMyMotion>();
         qint32 frames = 0;
-        if (!m_in.string(motion->name) || !count("frame", frames) || !m_in.has(4))
+        if (!string(motion->name) || !count("frame", frames) || !m_in.has(4) || !int32(motion->length))
             return fail(QStringLiteral("motion %1 is cut short").arg(m));
-        motion->length = m_in.int32();
         // A frame record is at least its two counts and its position.
         if (!m_in.has(qint64(frames) * 12))
             return fail(QStringLiteral("motion %1: %2 frames do not fit in the file").arg(m).arg(frames));
         if (m_game)
             motion->name = QString();
         motion->frames.reserve(frames);
+        ModelMarkerBase *markerBase = m_markerBases ? &m_markerBases->emplace_back() : nullptr;
         for (qint32 f = 0; f < frames; ++f) {
             auto frame = std::make_unique<CMyFrame>();
-            if (!readFrame(*frame))
+            if (!readFrame(*frame, f == 0 ? markerBase : nullptr))
                 return fail(QStringLiteral("motion %1, frame %2: %3").arg(m).arg(f).arg(error));
             motion->frames.push_back(std::move(frame));
         }
@@ -213,49 +305,131 @@ bool ModelReader::readMotions()
     return true;
 }
 
-bool ModelReader::readFrame(CMyFrame &frame)
+bool ModelReader::readFrame(CMyFrame &frame, ModelMarkerBase *markerBase)
 {
     qint32 vertexKeys = 0, surfaceKeys = 0;
     if (!count("vertex key", vertexKeys) || !count("surface key", surfaceKeys))
         return false;
-    if (!m_in.has(4))
+    if (!m_in.has(4) || !int32(frame.position))
         return fail(QStringLiteral("the file ends before the frame's position"));
-    frame.position = m_in.int32();
     if (!m_in.has(qint64(vertexKeys) * 16 + qint64(surfaceKeys) * 40))
         return fail(QStringLiteral("%1 vertex keys and %2 surface keys do not fit in the file")
                         .arg(vertexKeys)
                         .arg(surfaceKeys));
-    // Keys are the bulk of a file with motions: each is decoded in place from its record.
-    // Keys are the bulk of a file with motions: each is decoded from its record straight into
-    // its place, which the checked counts reserved. A frame that fails is dropped whole.
-    const char *v = m_in.take(qint64(vertexKeys) * 16);
+    // Keys are the bulk of a file with motions: a run of them is made at once and each filled
+    // from its record, with the bounds at hand. A frame that fails is dropped whole.
+    const quint32 vertices = quint32(m_vertices), surfaces = quint32(m_surfaces), materials = quint32(m_materials);
+    const int vertexBase = m_vertexBase, surfaceBase = m_surfaceBase, materialBase = m_materialBase;
     frame.vertexKeys.reserve(size_t(vertexKeys));
-    for (qint32 k = 0; k < vertexKeys; ++k, v += 16) {
-        CMyVertexKey &key = frame.vertexKeys.emplace_back();
-        key.x = ModelStreamReader::float32At(v);
-        key.y = ModelStreamReader::float32At(v + 4);
-        key.z = ModelStreamReader::float32At(v + 8);
-        const qint32 n = ModelStreamReader::int32At(v + 12);
-        if (!vertexNumber(n, key.vertexNumber))
-            return fail(QStringLiteral("a vertex key names vertex %1 of %2").arg(n).arg(m_vertices));
-    }
-    const char *s = m_in.take(qint64(surfaceKeys) * 40);
+    const bool vertexKeysRead = runs(vertexKeys, 4, [&](const quint32 *w, qint32 first, qint32 n) {
+        frame.vertexKeys.resize(size_t(first) + size_t(n));
+        CMyVertexKey *key = frame.vertexKeys.data() + first;
+        for (qint32 k = first; k < first + n; ++k, ++key, w += 4) {
+            if (w[3] >= vertices)
+                return fail(QStringLiteral("a vertex key names vertex %1 of %2").arg(qint32(w[3])).arg(m_vertices));
+            key->x = floatOf(w[0]);
+            key->y = floatOf(w[1]);
+            key->z = floatOf(w[2]);
+            key->vertexNumber = int(w[3]) + vertexBase;
+            if (markerBase)
+                markerBase->addVertexKey(*key, size_t(k));
+        }
+        return true;
+    });
+    if (!vertexKeysRead)
+        return false;
     frame.surfaceKeys.reserve(size_t(surfaceKeys));
-    for (qint32 k = 0; k < surfaceKeys; ++k, s += 40) {
-        float uv[6];
-        for (int i = 0; i < 6; ++i)
-            uv[i] = ModelStreamReader::float32At(s + 4 * i);
-        const qint32 material = ModelStreamReader::int32At(s + 28);
-        const qint32 surface = ModelStreamReader::int32At(s + 32);
-        int materialIndex = -1, surfaceIndex = 0;
-        if (!materialNumber(material, materialIndex))
-            return fail(QStringLiteral("a surface key names material %1 of %2").arg(material).arg(m_materials));
-        if (!surfaceNumber(surface, surfaceIndex))
-            return fail(QStringLiteral("a surface key names surface %1 of %2").arg(surface).arg(m_surfaces));
-        frame.surfaceKeys.emplace_back(uv, ModelStreamReader::int32At(s + 24), materialIndex, surfaceIndex,
-                                       ModelStreamReader::int32At(s + 36) != 0);
+    const int surfaceCount = m_model.surfaceCount();
+    return runs(surfaceKeys, 10, [&](const quint32 *w, qint32 first, qint32 n) {
+        frame.surfaceKeys.resize(size_t(first) + size_t(n));
+        CMySurfaceKey *key = frame.surfaceKeys.data() + first;
+        for (qint32 k = first; k < first + n; ++k, ++key, w += 10) {
+            const quint32 material = w[7], surface = w[8];
+            if (material >= materials && material != quint32(-1))
+                return fail(
+                    QStringLiteral("a surface key names material %1 of %2").arg(qint32(material)).arg(m_materials));
+            if (surface >= surfaces)
+                return fail(
+                    QStringLiteral("a surface key names surface %1 of %2").arg(qint32(surface)).arg(m_surfaces));
+            std::memcpy(key->uv, w, sizeof key->uv);
+            key->textureNumber = qint32(w[6]);
+            key->material = material == quint32(-1) ? -1 : int(material) + materialBase;
+            key->surfaceNumber = int(surface) + surfaceBase;
+            key->visible = w[9] != 0;
+            if (markerBase)
+                markerBase->addSurfaceKey(*key, size_t(k), surfaceCount);
+        }
+        return true;
+    });
+}
+
+// The version check, then the sections; what the document holds afterwards is as readModel
+// describes.
+ModelReadResult readModelFrom(ModelFileInput &in, CMyModel &model, ModelReadMode mode, bool reset,
+                              std::vector<ModelMarkerBase> *markerBases)
+{
+    ModelReadResult result;
+    const char *magic = in.has(4) ? in.take(4) : nullptr;
+    if (!magic) {
+        result.error = QStringLiteral("the file is too short to be a model file");
+        return result;
     }
-    return true;
+    result.magic = ModelFileInput::int32At(magic);
+    if (mode == ModelReadMode::Game && result.magic != kModelMagicCurrent) {
+        result.error =
+            QStringLiteral("wrong file version %1 (the game reads only %2)").arg(result.magic).arg(kModelMagicCurrent);
+        return result;
+    }
+    if (!modelFormatLabel(result.magic)) {
+        result.error = QStringLiteral("not a model file (unknown version %1)").arg(result.magic);
+        return result;
+    }
+    if (reset)
+        model.emptyScene();
+    const int firstSurface = model.surfaceCount();
+    const int firstVertex = model.vertexCount();
+    ModelReader reader(in, model, result.magic, mode, markerBases);
+    result.ok = reader.run();
+    if (!result.ok) {
+        result.error = QStringLiteral("invalid model file: ") + reader.error;
+        // Surfaces are read before the materials they name; when the file stops in between,
+        // those surfaces must not keep numbers of materials that never arrived.
+        for (const auto &s : model.surfaces)
+            if (s->material >= model.materialCount())
+                s->material = -1;
+    }
+    model.refreshNormalsAfterAppend(firstSurface, firstVertex);
+    return result;
+}
+
+ModelReadResult readModelFileWith(const QString &path, CMyModel &model, ModelReadMode mode, bool reset,
+                                  std::vector<ModelMarkerBase> *markerBases)
+{
+    QFile file(path);
+    ModelReadResult result;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        result.error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
+        return result;
+    }
+    // A pipe or a device has no size to bound the counts by, so it is read whole first.
+    if (file.isSequential()) {
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            result.error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+            return result;
+        }
+        ModelFileInput in(bytes.constData(), bytes.size());
+        return readModelFrom(in, model, mode, reset, markerBases);
+    }
+    ModelFileInput in(file);
+    result = readModelFrom(in, model, mode, reset, markerBases);
+    // A file that shrank while it was read has failed as one cut short; one the system could
+    // not read says so.
+    if (file.error() != QFileDevice::NoError) {
+        result.ok = false;
+        result.error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    }
+    return result;
 }
 
 } // namespace
@@ -270,38 +444,13 @@ const char *modelFormatLabel(qint32 magic)
 
 ModelReadResult readModel(const QByteArray &bytes, CMyModel &model, ModelReadMode mode, bool reset)
 {
-    ModelReadResult result;
-    ModelStreamReader in(bytes.constData(), bytes.size());
-    if (!in.has(4)) {
-        result.error = QStringLiteral("the file is too short to be a model file");
-        return result;
-    }
-    result.magic = in.int32();
-    if (mode == ModelReadMode::Game && result.magic != kModelMagicCurrent) {
-        result.error =
-            QStringLiteral("wrong file version %1 (the game reads only %2)").arg(result.magic).arg(kModelMagicCurrent);
-        return result;
-    }
-    if (!modelFormatLabel(result.magic)) {
-        result.error = QStringLiteral("not a model file (unknown version %1)").arg(result.magic);
-        return result;
-    }
-    if (reset)
-        model.emptyScene();
-    const int firstSurface = model.surfaceCount();
-    const int firstVertex = model.vertexCount();
-    ModelReader reader(in, model, result.magic, mode);
-    result.ok = reader.run();
-    if (!result.ok) {
-        result.error = QStringLiteral("invalid model file: ") + reader.error;
-        // Surfaces are read before the materials they name; when the file stops in between,
-        // those surfaces must not keep numbers of materials that never arrived.
-        for (const auto &s : model.surfaces)
-            if (s->material >= model.materialCount())
-                s->material = -1;
-    }
-    model.refreshNormalsAfterAppend(firstSurface, firstVertex);
-    return result;
+    ModelFileInput in(bytes.constData(), bytes.size());
+    return readModelFrom(in, model, mode, reset, nullptr);
+}
+
+ModelReadResult readModelFile(const QString &path, CMyModel &model, ModelReadMode mode, bool reset)
+{
+    return readModelFileWith(path, model, mode, reset, nullptr);
 }
 
 bool readModelFileBytes(const QString &path, QByteArray &bytes, QString *error)
@@ -323,10 +472,7 @@ bool readModelFileBytes(const QString &path, QByteArray &bytes, QString *error)
 
 bool loadModelFile(const QString &path, CMyModel &model, ModelReadMode mode, QString *error)
 {
-    QByteArray bytes;
-    if (!readModelFileBytes(path, bytes, error))
-        return false;
-    const ModelReadResult result = readModel(bytes, model, mode, true);
+    const ModelReadResult result = readModelFile(path, model, mode, true);
     if (!result.ok && error)
         *error = result.error;
     return result.ok;
@@ -335,8 +481,13 @@ bool loadModelFile(const QString &path, CMyModel &model, ModelReadMode mode, QSt
 bool loadGameModel(const QString &path, CMyModel &model, ModelMarkerTable &markers, QString *error)
 {
     markers.clear();
-    if (!loadModelFile(path, model, ModelReadMode::Game, error))
+    std::vector<ModelMarkerBase> bases;
+    const ModelReadResult result = readModelFileWith(path, model, ModelReadMode::Game, true, &bases);
+    if (!result.ok) {
+        if (error)
+            *error = result.error;
         return false;
-    markers = deriveMarkerPoints(model);
+    }
+    markers = markerPointsFrom(model, bases);
     return true;
 }

@@ -70,10 +70,8 @@ QByteArray modelFileBytes(const CMyModel &model)
                 out.int32(k.vertexNumber);
             }
             for (const CMySurfaceKey &k : frame->surfaceKeys) {
-                for (const CMyCorner &c : k.corner) {
-                    out.float32(c.u);
-                    out.float32(c.v);
-                }
+                for (const float f : k.uv)
+                    out.float32(f);
                 out.int32(k.textureNumber);
                 out.int32(k.material);
                 out.int32(k.surfaceNumber);

@@ -1,10 +1,8 @@
-#include "model/ModelFile.h"
+#include "model/ModelMarkerBases.h"
 
 #include <optional>
 
 namespace {
-
-constexpr int kMarkerTextureBase = 200;
 
 // The state of one frame without changing the document: a frame's own keys, else the base
 // pose key at the element's list position, else (an element made after the base pose) the
@@ -92,33 +90,41 @@ ModelMarkerPoint markerPoint(const FramePose &pose, const CMySurface &s, int tex
 
 } // namespace
 
-ModelMarkerTable deriveMarkerPoints(const CMyModel &model)
+std::vector<ModelMarkerBase> scanMarkerBases(const CMyModel &model)
 {
-    ModelMarkerTable table(model.motions.size());
-    std::optional<FramePose> pose; // made when a motion first has markers
+    std::vector<ModelMarkerBase> bases(model.motions.size());
     for (size_t m = 0; m < model.motions.size(); ++m) {
         const CMyMotion &motion = *model.motions[m];
         if (motion.frames.empty())
             continue;
-        table[m].resize(motion.frames.size());
         const CMyFrame &base = *motion.frames.front();
-        // Which surfaces mark points is decided once per motion, by its base pose. The same
-        // pass finds whether the base pose is as recorded, key k naming element k: then its
-        // own pose is the base lookup, and its keys need not be entered one by one.
-        std::vector<int> markers;
-        const int surfaces = model.surfaceCount();
-        bool recorded = base.surfaceKeys.size() <= size_t(surfaces) && base.vertexKeys.size() <= model.vertices.size();
-        for (size_t k = 0; k < base.surfaceKeys.size(); ++k) {
-            const CMySurfaceKey &key = base.surfaceKeys[k];
-            recorded = recorded && key.surfaceNumber == int(k);
-            if (key.textureNumber >= kMarkerTextureBase && !key.visible && key.surfaceNumber >= 0
-                && key.surfaceNumber < surfaces)
-                markers.push_back(key.surfaceNumber);
-        }
+        for (size_t k = 0; k < base.surfaceKeys.size(); ++k)
+            bases[m].addSurfaceKey(base.surfaceKeys[k], k, model.surfaceCount());
+        // Whether the vertex keys are as recorded matters only to a motion with markers.
+        for (size_t k = 0; !bases[m].surfaces.empty() && k < base.vertexKeys.size(); ++k)
+            bases[m].addVertexKey(base.vertexKeys[k], k);
+    }
+    return bases;
+}
+
+ModelMarkerTable markerPointsFrom(const CMyModel &model, const std::vector<ModelMarkerBase> &bases)
+{
+    ModelMarkerTable table(model.motions.size());
+    std::optional<FramePose> pose; // made when a motion first has markers
+    for (size_t m = 0; m < model.motions.size() && m < bases.size(); ++m) {
+        const CMyMotion &motion = *model.motions[m];
+        if (motion.frames.empty())
+            continue;
+        table[m].resize(motion.frames.size());
+        const std::vector<int> &markers = bases[m].surfaces;
         if (markers.empty())
             continue;
-        for (size_t k = 0; recorded && k < base.vertexKeys.size(); ++k)
-            recorded = base.vertexKeys[k].vertexNumber == int(k);
+        // Which surfaces mark points is decided once per motion, by its base pose. When that
+        // pose is as recorded, its own pose is the base lookup, and its keys need not be
+        // entered one by one.
+        const CMyFrame &base = *motion.frames.front();
+        const bool recorded = bases[m].recorded && base.surfaceKeys.size() <= model.surfaces.size()
+                              && base.vertexKeys.size() <= model.vertices.size();
         if (!pose)
             pose.emplace(model);
         for (size_t f = 0; f < motion.frames.size(); ++f) {
@@ -139,4 +145,9 @@ ModelMarkerTable deriveMarkerPoints(const CMyModel &model)
         }
     }
     return table;
+}
+
+ModelMarkerTable deriveMarkerPoints(const CMyModel &model)
+{
+    return markerPointsFrom(model, scanMarkerBases(model));
 }

@@ -408,6 +408,136 @@ TEST(ModelFile, SavesAtomicallyAndLeavesTheBasePose)
     EXPECT_FALSE(model.saveModel(dir.filePath(QStringLiteral("missing/dir/x.mdr"))));
 }
 
+// A document of several megabytes, so that its file spans many read windows: a strip of
+// triangles, a smoothing group whose name alone is longer than a window, and a motion.
+QByteArray largeFileBytes()
+{
+    CMyModel model;
+    const int columns = 20000;
+    for (int x = 0; x < columns; ++x) {
+        model.addVertex(float(x), 0, 0);
+        model.addVertex(float(x), 1, float(x % 7));
+    }
+    for (int x = 0; x + 1 < columns; ++x) {
+        model.addSurface(2 * x, 2 * x + 2, 2 * x + 1);
+        model.addSurface(2 * x + 1, 2 * x + 2, 2 * x + 3);
+    }
+    for (const auto &s : model.surfaces)
+        s->selected = s->index % 3 != 0;
+    model.newGroup(QStringLiteral("$") + QString(300000, QLatin1Char('h')));
+    model.newMaterial(QStringLiteral("steel"));
+    for (int marker : {2, 5000, 30001}) {
+        model.surfaces[marker]->textureNumber = 200 + marker % 7;
+        model.surfaces[marker]->visible = false;
+    }
+    model.newMotion(QStringLiteral("sway"));
+    model.vertices[5]->z = 9.0f;
+    model.newFrame(0, 5);
+    model.newMotion(QStringLiteral("turn"));
+    model.vertices[2501]->x = -4.0f;
+    model.newFrame(1, 3);
+    // The second motion's base keys out of their recorded order.
+    std::vector<CMySurfaceKey> &keys = model.motions[1]->frames[0]->surfaceKeys;
+    std::swap(keys[2], keys[3]);
+    return modelFileBytes(model);
+}
+
+void expectSameMarkers(const ModelMarkerTable &a, const ModelMarkerTable &b)
+{
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t m = 0; m < a.size(); ++m) {
+        ASSERT_EQ(a[m].size(), b[m].size()) << m;
+        for (size_t f = 0; f < a[m].size(); ++f) {
+            ASSERT_EQ(a[m][f].size(), b[m][f].size()) << m << " " << f;
+            for (size_t p = 0; p < a[m][f].size(); ++p) {
+                const ModelMarkerPoint &x = a[m][f][p], &y = b[m][f][p];
+                EXPECT_EQ(x.number, y.number);
+                EXPECT_EQ(x.position.x, y.position.x);
+                EXPECT_EQ(x.position.y, y.position.y);
+                EXPECT_EQ(x.position.z, y.position.z);
+                EXPECT_EQ(x.second.x, y.second.x);
+                EXPECT_EQ(x.second.y, y.second.y);
+                EXPECT_EQ(x.second.z, y.second.z);
+            }
+        }
+    }
+}
+
+TEST(ModelFile, ReadingTheFileMatchesReadingItsBytes)
+{
+    const QByteArray whole = largeFileBytes();
+    ASSERT_GT(whole.size(), 4 << 20);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.mdr"));
+    // The whole file, and cut inside each part: the vertices, the surfaces, the long group
+    // name, the group's members, the base pose's vertex keys and surface keys, one byte short.
+    const qsizetype surfaces = 24 + 40000 * 12;
+    const qsizetype group = surfaces + 39998 * 64;
+    const qsizetype members = group + 4 + 600002 + 4;
+    const qsizetype cuts[] = {whole.size(),          1000,
+                              surfaces + 300001,     group + 4 + 400000,
+                              members + 50002,       whole.size() - 2000000,
+                              whole.size() - 500000, whole.size() - 1};
+    for (const qsizetype size : cuts) {
+        SCOPED_TRACE(size);
+        const QByteArray bytes = whole.left(size);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(bytes), bytes.size());
+        }
+        for (ModelReadMode mode : {ModelReadMode::Editor, ModelReadMode::Game}) {
+            CMyModel fromBytes, fromFile;
+            const ModelReadResult expected = readModel(bytes, fromBytes, mode, true);
+            const ModelReadResult r = readModelFile(path, fromFile, mode, true);
+            EXPECT_EQ(r.ok, expected.ok);
+            EXPECT_EQ(r.ok, size == whole.size());
+            EXPECT_EQ(r.error, expected.error);
+            ASSERT_EQ(fromFile.surfaceCount(), fromBytes.surfaceCount());
+            EXPECT_EQ(modelFileBytes(fromFile), modelFileBytes(fromBytes));
+            for (int i = 0; i < fromFile.surfaceCount(); i += 997) {
+                EXPECT_EQ(fromFile.surfaces[i]->smoothed, fromBytes.surfaces[i]->smoothed);
+                EXPECT_EQ(fromFile.surfaces[i]->corner[1].normal.z, fromBytes.surfaces[i]->corner[1].normal.z);
+            }
+        }
+    }
+
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(whole), whole.size());
+    }
+    // The game's loader finds the markers while it reads the base poses: the same points as
+    // derived from the document afterwards.
+    {
+        CMyModel game, derived;
+        ModelMarkerTable markers;
+        ASSERT_TRUE(loadGameModel(path, game, markers));
+        ASSERT_TRUE(readModel(whole, derived, ModelReadMode::Game, true).ok);
+        const ModelMarkerTable expected = deriveMarkerPoints(derived);
+        ASSERT_EQ(expected.size(), 2u);
+        EXPECT_EQ(expected[0][0].size(), 3u);
+        EXPECT_EQ(expected[1][0].size(), 3u);
+        expectSameMarkers(markers, expected);
+    }
+
+    // Added to a document, the numbers shifted past what it holds.
+    CMyModel fromBytes, fromFile;
+    buildRichModel(fromBytes);
+    buildRichModel(fromFile);
+    ASSERT_TRUE(readEditor(whole, fromBytes, false).ok);
+    ASSERT_TRUE(readModelFile(path, fromFile, ModelReadMode::Editor, false).ok);
+    EXPECT_EQ(modelFileBytes(fromFile), modelFileBytes(fromBytes));
+
+    // A file that is not there changes nothing.
+    const QByteArray before = modelFileBytes(fromFile);
+    const ModelReadResult missing =
+        readModelFile(dir.filePath(QStringLiteral("none.mdr")), fromFile, ModelReadMode::Editor, true);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_TRUE(missing.error.startsWith(QStringLiteral("cannot open"))) << missing.error.toStdString();
+    EXPECT_EQ(modelFileBytes(fromFile), before);
+}
+
 TEST(ModelFile, EditorLoadPrintsTheFormatLabel)
 {
     QTemporaryDir dir;

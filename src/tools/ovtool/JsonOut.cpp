@@ -20,6 +20,14 @@ void writeUv(JsonWriter &json, const CMyCorner (&corner)[3])
     json.endArray();
 }
 
+void writeUv(JsonWriter &json, const float (&uv)[6])
+{
+    json.beginArray();
+    for (const float f : uv)
+        json.value(f);
+    json.endArray();
+}
+
 void writeSurface(JsonWriter &json, const CMySurface &s)
 {
     json.beginObject();
@@ -66,7 +74,7 @@ void writeFrame(JsonWriter &json, const CMyFrame &f)
     for (const CMySurfaceKey &k : f.surfaceKeys) {
         json.beginObject().member("surface", k.surfaceNumber);
         json.key("uv");
-        writeUv(json, k.corner);
+        writeUv(json, k.uv);
         json.member("texture", k.textureNumber).member("material", k.material).member("visible", k.visible);
         json.endObject();
     }
