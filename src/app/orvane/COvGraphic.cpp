@@ -1,6 +1,7 @@
 #include "app/orvane/COvGraphic.h"
 
 #include "app/orvane/EngineLink.h"
+#include "app/orvane/UnitPicture.h"
 #include "audio/SoundEngine.h"
 #include "input/KeyboardManager.h"
 #include "input/MouseManager.h"
@@ -378,6 +379,10 @@ void COvGraphic::initializeGL()
     // The fonts come before the interface tables, which measure button captions with them.
     interfaceRenderer = std::make_unique<InterfaceRenderer>(*this, *interface, renderer->modelTable, camera);
     interfaceRenderer->hideSystemCursor = [this] { setCursor(Qt::BlankCursor); };
+    interfaceRenderer->drawUnit = [this](const Widget &button, float size) {
+        if (const GameWorld *world = engine.world())
+            drawUnitPicture(*world, renderer->modelTable, button, size);
+    };
     interfaceRenderer->currentMap = [this]() -> const GameMap * {
         const GameWorld *world = engine.world();
         return world ? world->map.get() : nullptr;

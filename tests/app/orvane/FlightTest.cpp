@@ -80,6 +80,20 @@ TEST(Flight, APilotIsChosenTheFlagshipFliesBuildsAndTheHudShowsIt)
     EXPECT_EQ(b.unitCount(), before + 1);
     EXPECT_LT(b.teams[0].resources, 5000 - defs.unit(type)->resource + 50);
     QTest::qWait(200);
+    // The HUD's picture of the unit, outlined red when it is down to less than half.
+    EXPECT_EQ(g.refs.hud.unitview->drawunit, b.playerUnit);
+    b.units[size_t(b.playerUnit)].durability = defs.unit(player.type)->durability * 0.4f;
     g.world.queueUnits(true);
-    g.window->grabFramebuffer().save(outputDirectory() + "/hud.png", "PNG");
+    const QImage hud = g.window->grabFramebuffer();
+    hud.save(outputDirectory() + "/hud.png", "PNG");
+    WindowRect r;
+    ASSERT_TRUE(g.ui().windowRect(*g.refs.hud.unitview, &r));
+    const QRect picture(int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top));
+    int red = 0;
+    for (int y = picture.top(); y < picture.bottom(); ++y)
+        for (int x = picture.left(); x < picture.right(); ++x) {
+            const QColor c = hud.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+        }
+    EXPECT_GT(red, 20) << "the red outline of a unit below half its durability";
 }
