@@ -216,8 +216,9 @@ TEST(BattleStart, MenuAnimationsEndWithBothPanelsInPlace)
             c.leaving->visible = true;
         g.world->menuTransition = c.value;
         g.world->handleInterface(7);
-        if (c.leaving)
+        if (c.leaving) {
             EXPECT_FALSE(c.leaving->interactive) << c.value << ": the leaving panel ignores the mouse";
+        }
         if (c.arriving) {
             EXPECT_TRUE(c.arriving->visible) << c.value;
             EXPECT_FALSE(c.arriving->interactive) << c.value;
