@@ -17,10 +17,10 @@ GameWorld::GameWorld(LogSink &log, const QString &mod, GameWindow &window_, Inte
     map = std::make_unique<GameMap>(engineLog, modDirectory, battle.random);
     battle.definitions = &repository;
     motionHooks.frameCount = [this](int model, int motion) { return window.modelFrameCount(model, motion); };
-    motionHooks.asteroidRadius = [this](int model) {
-        const float r = window.modelRadius(model);
-        return r > 0.0f ? r : MotionHooks::kDefaultAsteroidRadius;
-    };
+    // The battle takes what it needs of the models from their list, with or without a window.
+    modelFacts.read(QStringLiteral("./") + modDirectory + QStringLiteral("/model.xml"));
+    motionHooks.asteroidRadius = [this](int model) { return modelFacts.sizeHint(model); };
+    map->hooks.modelDurability = [this](int slot) { return modelFacts.durability(slot); };
     initialiseGameState();
 }
 

@@ -6,6 +6,7 @@
 #include "world/InterfaceRefs.h"
 #include "world/MenuTransitions.h"
 #include "world/Settings.h"
+#include "world/map/ModelFacts.h"
 
 #include <QString>
 
@@ -139,6 +140,8 @@ public:
     int chosenMapTeamRows = 0;
     // What motion and contact need of the models.
     MotionHooks motionHooks;
+    // The listed models' durability and size, for the map's asteroids and their collisions.
+    ModelFacts modelFacts;
     // The skill script, created at the first new game of the run.
     std::unique_ptr<ScriptHost> skillScript;
     // The simulation's own state; it comes before the map, which draws from its generator.

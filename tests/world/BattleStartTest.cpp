@@ -81,6 +81,27 @@ TEST(BattleStart, LoadingSequenceAndTheSecondGameOfARun)
     EXPECT_EQ(g.window.modelLoads, 1);
 }
 
+// The asteroids take their durability from the model list, so a battle without a window has
+// the same asteroids as one in the game.
+TEST(BattleStart, AsteroidsTakeTheirModelsDurabilityWithoutAWindow)
+{
+    Game g;
+    ModelFacts facts;
+    ASSERT_TRUE(facts.read("./ov/model.xml"));
+    g.choose("skirmish4");
+    ASSERT_TRUE(g.startSkirmish());
+    ASSERT_FALSE(g.world->map->asteroids.empty());
+    bool breakable = false;
+    for (const Asteroid &a : g.world->map->asteroids) {
+        EXPECT_EQ(a.durability, facts.durability(a.model));
+        breakable |= a.durability < ModelFacts::kSubstituteDurability;
+    }
+    EXPECT_TRUE(breakable) << "the default mod has asteroids that break";
+    EXPECT_EQ(facts.durability(-1), ModelFacts::kSubstituteDurability);
+    EXPECT_EQ(facts.durability(ModelFacts::kModelSlots), ModelFacts::kSubstituteDurability);
+    EXPECT_EQ(g.world->motionHooks.radiusOf(0), facts.sizeHint(0));
+}
+
 TEST(BattleStart, PauseAndResumeFollowTheStateAndTheScriptLock)
 {
     Game g;

@@ -253,7 +253,6 @@ float COvGraphic::modelRadius(int slot) const
 
 void COvGraphic::attachMap(GameMap &map)
 {
-    map.hooks.modelDurability = [this](int slot) { return model(slot) ? model(slot)->durability : 99999.0f; };
     map.hooks.releaseTextures = [this, &map] {
         if (glInitialized)
             scene->releaseMapPictures(map);

@@ -89,7 +89,7 @@ public:
         *height = this->height();
     }
     void moveCursor(int x, int y) override;
-    // Lets the map reach the model table and the textures it owns here.
+    // Lets the map release the textures it owns here.
     void attachMap(GameMap &map);
     // The player's shader switch; the renderer's own support before the menu exists.
     bool shaderSwitchOn() const;
