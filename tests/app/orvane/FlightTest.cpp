@@ -19,6 +19,7 @@ QString outputDirectory()
     return dir;
 }
 
+// Held long enough for a slow frame on a busy machine to see both the press and the release.
 void hold(Game &g, Qt::Key key, int ms)
 {
     QTest::keyPress(g.window, key);
@@ -53,7 +54,7 @@ TEST(Flight, APilotIsChosenTheFlagshipFliesBuildsAndTheHudShowsIt)
     ASSERT_TRUE(g.waitFor([&] { return !g.refs.selectpilotpanel.panel->visible && g.refs.hud.panel->visible; }));
 
     // G: the advanced scheme, written into the mode label; the mouse no longer steers.
-    hold(g, Qt::Key_G, 100);
+    hold(g, Qt::Key_G, 300);
     EXPECT_TRUE(g.world.advancedControls);
     EXPECT_EQ(g.refs.hud.statuslabel->caption, QStringLiteral("/8/高级操作方式"));
 
@@ -72,10 +73,10 @@ TEST(Flight, APilotIsChosenTheFlagshipFliesBuildsAndTheHudShowsIt)
     b.teams[0].resources = 5000;
     const int type = race->buildings[0];
     const int before = b.unitCount();
-    hold(g, Qt::Key_F1, 100);
+    hold(g, Qt::Key_F1, 300);
     EXPECT_EQ(g.world.buildSelection, type);
     EXPECT_TRUE(g.refs.buildmenu.building->caption.contains(QStringLiteral("建造:")));
-    hold(g, Qt::Key_F1, 100);
+    hold(g, Qt::Key_F1, 300);
     EXPECT_EQ(g.world.buildSelection, -1);
     EXPECT_EQ(b.unitCount(), before + 1);
     EXPECT_LT(b.teams[0].resources, 5000 - defs.unit(type)->resource + 50);
@@ -88,7 +89,9 @@ TEST(Flight, APilotIsChosenTheFlagshipFliesBuildsAndTheHudShowsIt)
     hud.save(outputDirectory() + "/hud.png", "PNG");
     WindowRect r;
     ASSERT_TRUE(g.ui().windowRect(*g.refs.hud.unitview, &r));
-    const QRect picture(int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top));
+    // The HUD's corner may lie partly outside a 4:3 window.
+    const QRect picture =
+        QRect(int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top)).intersected(hud.rect());
     int red = 0;
     for (int y = picture.top(); y < picture.bottom(); ++y)
         for (int x = picture.left(); x < picture.right(); ++x) {

@@ -70,7 +70,7 @@ struct Game : EngineFixture {
     {
         QTest::mouseMove(window->windowHandle(), p);
         QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
-        QTest::qWait(60);
+        QTest::qWait(150);
         QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
         QTest::qWait(60);
     }
