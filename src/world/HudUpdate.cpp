@@ -118,6 +118,9 @@ void GameWorld::updateHud()
         }
         if (Widget *icon = hud2.bulleticon[size_t(i)]) {
             icon->visible = true;
+            const BulletDefinition *bullet = repository.bullet(p->bulletType);
+            icon->textureName = bullet ? bullet->icon : 0;
+            icon->texturePending = false;
             const bool empty = plug->maxbulletcount != 0 && p->bullets <= 0;
             icon->texr = 1;
             icon->texg = icon->texb = empty ? 0.0f : 1.0f;
@@ -133,8 +136,14 @@ void GameWorld::updateHud()
             hide(hud2.skillcount[size_t(i)]);
             continue;
         }
-        if (hud2.skillicon[size_t(i)])
-            hud2.skillicon[size_t(i)]->visible = true;
+        if (Widget *icon = hud2.skillicon[size_t(i)]) {
+            icon->visible = true;
+            icon->textureName = repository.skill(skill)->icon;
+            icon->texturePending = false;
+            // Dimmed when no use is left.
+            const bool spent = player->skillUses[size_t(i)] <= 0;
+            icon->texg = icon->texb = spent ? 0.0f : 1.0f;
+        }
         setText(hud2.skillcount[size_t(i)], QStringLiteral("/1/%1").arg(player->skillUses[size_t(i)]));
     }
 

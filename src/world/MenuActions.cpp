@@ -86,6 +86,9 @@ void GameWorld::choosePilot(int button)
     for (Panel *p : {refs.hud.panel, refs.hud2.panel, refs.combopanel.panel})
         if (p)
             p->visible = true;
+    // The map view starts hidden with its panel; a pilot in the battle wants it in view.
+    if (refs.hud2.mapview)
+        refs.hud2.mapview->visible = true;
     if (refs.basemenu.panel) {
         refs.basemenu.panel->interactive = true;
         ui.startTransition(refs.basemenu.panel, nullptr);

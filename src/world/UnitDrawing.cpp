@@ -6,10 +6,14 @@
 
 namespace {
 
-// Marker colour codes of rings for units only partly seen.
-constexpr int kAllyRing = 1;
-constexpr int kEnemyRing = 2;
+// Marker colours: the player's own side, allies, enemies.
+constexpr int kOwnColour = 0;
+constexpr int kAllyColour = 1;
+constexpr int kEnemyColour = 2;
+// Marker kinds: a highlight (an arrow when off screen), a ring, a construction ghost.
+constexpr int kHighlightKind = 0;
 constexpr int kRingKind = 3;
+constexpr int kGhostKind = 5;
 
 } // namespace
 
@@ -18,6 +22,12 @@ void GameWorld::queueUnits(bool bySight)
     const Unit *player = battle.unit(battle.playerUnit);
     const int ownTeam = player ? player->team : 0;
     const int ownAlliance = battle.teams[size_t(ownTeam)].alliance;
+    const auto colourOf = [&](const Unit &u) {
+        if (u.team == ownTeam)
+            return kOwnColour;
+        const bool ally = ownAlliance >= 0 && battle.teams[size_t(u.team)].alliance == ownAlliance;
+        return ally ? kAllyColour : kEnemyColour;
+    };
     battle.forEachUnit([&](int index, const Unit &u) {
         const UnitDefinition *def = repository.unit(u.type);
         if (!def || u.dockedIn >= 0)
@@ -36,11 +46,23 @@ void GameWorld::queueUnits(bool bySight)
             if (seen == 0)
                 return;
             if (seen < 3) {
-                const bool ally = ownAlliance >= 0 && battle.teams[size_t(u.team)].alliance == ownAlliance;
-                window.queueMarker(u.x, u.y, u.z, def->radius, ally ? kAllyRing : kEnemyRing, kRingKind, false, -1);
+                window.queueMarker(u.x, u.y, u.z, def->radius, colourOf(u) == kAllyColour ? kAllyColour : kEnemyColour,
+                                   kRingKind, false, -1);
                 return;
             }
         }
+        // The player's target stands out, and an arrow points to it while it is off screen;
+        // the marker overlay (Shift) rings every unit in view and highlights the followers.
+        if (player && index == player->target)
+            window.queueMarker(u.x, u.y, u.z, def->radius, colourOf(u), kHighlightKind, false, index);
+        else if (player && markerOverlay && u.captain == battle.playerUnit)
+            window.queueMarker(u.x, u.y, u.z, def->radius, kOwnColour, kHighlightKind, false, index);
+        if (markerOverlay && index != battle.playerUnit)
+            window.queueMarker(u.x, u.y, u.z, def->radius, colourOf(u), kRingKind, false, index);
+        // A building going up shows a ghost of itself that fades as it nears completion.
+        if (!u.finished() && colourOf(u) != kEnemyColour)
+            window.queueMarker(u.x, u.y, u.z, def->radius, u.team == ownTeam ? kAllyColour : kEnemyColour, kGhostKind,
+                               false, index);
         const int motion = u.motion < 0 ? 0 : u.motion;
         window.queueModel(def->model, motion, int(u.motionFrame), u.x, u.y, u.z, u.a, u.b, u.c, 1.0f);
         if (!u.finished())

@@ -1,12 +1,15 @@
 #include "app/orvane/COvGraphic.h"
 
+#include "app/orvane/BattleOverlays.h"
 #include "app/orvane/EngineLink.h"
 #include "app/orvane/UnitPicture.h"
 #include "audio/SoundEngine.h"
+#include "data/AttributeRepository.h"
 #include "input/KeyboardManager.h"
 #include "input/MouseManager.h"
 #include "render/COvModel.h"
 #include "render/GameRenderer.h"
+#include "render/TextureLoader.h"
 #include "render/scene/SceneRenderer.h"
 #include "render/ui/InterfaceRenderer.h"
 #include "ui/InterfaceManager.h"
@@ -386,8 +389,27 @@ void COvGraphic::initializeGL()
         const GameWorld *world = engine.world();
         return world ? world->map.get() : nullptr;
     };
+    interfaceRenderer->drawMinimapUnits = [this](const Widget &) {
+        const GameWorld *world = engine.world();
+        if (world && world->map && (world->state == GameWorld::Running || world->state == GameWorld::Paused))
+            ::drawMinimapUnits(*world, *world->map);
+    };
+    scene->markerUnit = [this](int unit, MarkerUnit &out) {
+        const GameWorld *world = engine.world();
+        return world && markerUnitOf(*world, unit, out);
+    };
+    scene->playerPosition = [this](CVec3 &out) {
+        const GameWorld *world = engine.world();
+        return world && playerPositionOf(*world, out);
+    };
     GameWorld *world = engine.world();
     if (world) {
+        // Bullet and skill icons are read with the definitions, at the first battle start.
+        world->repository.iconLoader = [this](const QString &path) {
+            makeCurrent();
+            unsigned texture = 0;
+            return loadTexture(path, &texture) ? texture : 0u;
+        };
         world->buildInterface();
         world->loadConfiguration();
         world->fillMapList();

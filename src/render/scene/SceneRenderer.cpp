@@ -24,20 +24,6 @@ namespace {
 
 const GLfloat kDefaultFog[4] = {0.1f, 0.0f, 0.5f, 1.0f};
 
-void markerColour(int relation, bool flag, float alpha)
-{
-    switch (relation) {
-    case 0: glColor4f(0.0f, 0.5f, 1.0f, alpha); break;
-    case 1: glColor4f(0.0f, 1.0f, 0.0f, alpha); break;
-    case 3: glColor4f(1.0f, 1.0f, 1.0f, alpha); break;
-    default:
-        if (flag)
-            glColor4f(1.0f, 0.5f, 0.0f, alpha);
-        else
-            glColor4f(1.0f, 0.0f, 0.0f, alpha);
-    }
-}
-
 // A textured quad around `centre` spanned by the half-axes r and u.
 void drawBillboard(const CVec3 &centre, const CVec3 &r, const CVec3 &u)
 {
@@ -550,88 +536,6 @@ void SceneRenderer::drawDust()
     }
     glPopAttrib();
     glFogfv(GL_FOG_COLOR, kDefaultFog);
-}
-
-void SceneRenderer::drawMarkers(const GameMap *map)
-{
-    if (markerQueue.count == 0)
-        return;
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_DEPTH_TEST);
-    // The view direction's right and up, for rings in the screen plane.
-    const CVec3 forward = camera.center.minus(camera.eye).normalized();
-    CVec3 right = forward.cross(camera.up).normalized();
-    CVec3 screenUp = right.cross(forward).normalized();
-    for (int i = 0; i < markerQueue.count; ++i) {
-        const Marker &m = markerQueue.items[i];
-        const CVec3 p(m.x, m.y, m.z);
-        switch (m.kind) {
-        case 3: {
-            // Without a unit: a stippled ring of 16 corners.
-            glLineWidth(4.0f);
-            markerColour(m.relation, m.flag, 1.0f);
-            if (m.unit < 0) {
-                glEnable(GL_LINE_STIPPLE);
-                glLineStipple(1, 0x00FF);
-            }
-            const int corners = 16;
-            glBegin(GL_LINE_LOOP);
-            for (int k = 0; k < corners; ++k) {
-                const double t = 2.0 * kGamePi * k / corners;
-                glVertex3f(p.x + m.size * float(std::cos(t)), p.y + m.size * float(std::sin(t)), p.z);
-            }
-            glEnd();
-            glDisable(GL_LINE_STIPPLE);
-            break;
-        }
-        case 4: {
-            glLineWidth(1.0f);
-            markerColour(m.relation, m.flag, 1.0f);
-            glBegin(GL_LINE_LOOP);
-            for (int k = 0; k < 32; ++k) {
-                const double t = 2.0 * kGamePi * k / 32;
-                const CVec3 q = p.plus(right.scaled(m.size * float(std::cos(t))))
-                                    .plus(screenUp.scaled(m.size * float(std::sin(t))));
-                glVertex3f(q.x, q.y, q.z);
-            }
-            glEnd();
-            break;
-        }
-        case 5: {
-            // Without a unit: the footprint square coloured from the terrain under it.
-            float colour[3] = {0.25f, 0.25f, 0.25f};
-            if (map && map->terrain.cellCount() >= size_t(map->columns) * map->rows) {
-                if (const std::optional<TerrainCell> cell = map->cellUnder(p.x, p.y)) {
-                    for (int c = 0; c < 3; ++c)
-                        colour[c] = (*cell)[c] + 0.25f;
-                }
-            }
-            glColor4f(colour[0], colour[1], colour[2], 1.0f);
-            if (!m.flag) {
-                glEnable(GL_LINE_STIPPLE);
-                glLineStipple(1, 0x00FF);
-            }
-            const float h = 0.7f * m.size / 2.0f;
-            glBegin(GL_LINE_LOOP);
-            glVertex3f(p.x - h, p.y - h, p.z);
-            glVertex3f(p.x + h, p.y - h, p.z);
-            glVertex3f(p.x + h, p.y + h, p.z);
-            glVertex3f(p.x - h, p.y + h, p.z);
-            glEnd();
-            glDisable(GL_LINE_STIPPLE);
-            break;
-        }
-        default:
-            // Highlights (0) and arrowheads (2) belong to units, drawn once units exist.
-            break;
-        }
-    }
-    glPopAttrib();
 }
 
 void SceneRenderer::drawSunSprites(const GameMap &map)

@@ -33,6 +33,18 @@ struct SceneState {
     unsigned clockMilliseconds = 0;
 };
 
+// What the markers that belong to a unit need to know of it.
+struct MarkerUnit {
+    CVec3 position;
+    float a = 0, b = 0, c = 0; // yaw, pitch, bank in degrees
+    int model = -1;
+    int motion = 0;
+    int frame = 0;
+    float size = 1;          // the definition's radius
+    int corners = 3;         // of its ring
+    float buildFraction = 1; // how far its construction has come, 0 to 1
+};
+
 // The scene: sky, fog, light, asteroids, the queued models, dust, markers, sun sprites, mist
 // clouds, the glow and the interface, in that order. The last game tick of every frame
 // fills the render and marker queues; a paused world keeps them and they are drawn again.
@@ -83,6 +95,10 @@ public:
     std::function<void()> drawEffects;
     std::function<void()> drawEditorOverlays;
     std::function<void()> drawInterface;
+    // The battle's units as markers see them: false when the unit is gone. And the
+    // position of the player's unit, false when there is none.
+    std::function<bool(int unit, MarkerUnit &out)> markerUnit;
+    std::function<bool(CVec3 &out)> playerPosition;
 
 private:
     struct SceneFlags {
@@ -105,6 +121,12 @@ private:
     void drawRenderQueue(const SceneFlags &flags);
     void drawDust();
     void drawMarkers(const GameMap *map);
+    void drawHighlight(const Marker &m, const MarkerUnit &unit);
+    void drawOffscreenArrow(const Marker &m, const MarkerUnit &unit);
+    void drawArrowhead(const Marker &m, const MarkerUnit &unit);
+    void drawRing(const Marker &m, const MarkerUnit *unit);
+    void drawScreenRing(const Marker &m);
+    void drawPlacement(const Marker &m, const MarkerUnit *unit, const GameMap *map);
     void drawSunSprites(const GameMap &map);
     void drawMistClouds(const GameMap &map);
     // The culling of asteroids and queued models: the point, or the point moved towards the

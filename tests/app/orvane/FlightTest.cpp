@@ -4,8 +4,10 @@
 #include "support/RequireDisplay.h"
 
 #include "data/AttributeRepository.h"
+#include "render/scene/SceneRenderer.h"
 #include "sim/Battle.h"
 
+#include <QCursor>
 #include <QDir>
 
 #include <cmath>
@@ -52,6 +54,17 @@ TEST(Flight, APilotIsChosenTheFlagshipFliesBuildsAndTheHudShowsIt)
     b.forEachUnit([&](int, const Unit &u) { escorts += u.captain == b.playerUnit; });
     EXPECT_EQ(escorts, int(defs.pilot(player.pilot)->soldiers.size()));
     ASSERT_TRUE(g.waitFor([&] { return !g.refs.selectpilotpanel.panel->visible && g.refs.hud.panel->visible; }));
+    EXPECT_TRUE(g.refs.hud2.mapview->visible) << "the minimap comes with the HUD";
+
+    // The simple scheme: the mouse off to the right turns the view and is drawn back to the
+    // centre column, a step at a time.
+    const QPoint centre(g.window->width() / 2, g.window->height() / 2);
+    const float yaw0 = g.world.camera.yaw;
+    QCursor::setPos(g.window->mapToGlobal(centre + QPoint(240, 0)));
+    EXPECT_TRUE(
+        g.waitFor([&] { return std::abs(g.window->mapFromGlobal(QCursor::pos()).x() - centre.x()) <= 1; }, 5000))
+        << "the cursor is recentred";
+    EXPECT_NE(g.world.camera.yaw, yaw0) << "the view turned towards the mouse";
 
     // G: the advanced scheme, written into the mode label; the mouse no longer steers.
     hold(g, Qt::Key_G, 300);
@@ -68,6 +81,35 @@ TEST(Flight, APilotIsChosenTheFlagshipFliesBuildsAndTheHudShowsIt)
     // A grab draws a frame of its own: the units go into its queue as a tick puts them.
     g.world.queueUnits(true);
     g.window->grabFramebuffer().save(outputDirectory() + "/flight.png", "PNG");
+
+    // The target is highlighted (an arrow when it is off screen); Shift rings every unit in
+    // view and highlights the escort.
+    int enemy = -1;
+    b.forEachUnit([&](int i, const Unit &u) {
+        if (u.team != 0 && enemy < 0)
+            enemy = i;
+    });
+    ASSERT_GE(enemy, 0);
+    hold(g, Qt::Key_Shift, 300);
+    EXPECT_TRUE(g.world.markerOverlay);
+    b.units[size_t(b.playerUnit)].target = enemy;
+    g.world.revealAll = true;
+    g.world.queueUnits(true);
+    int targetMarks = 0, escortMarks = 0, rings = 0;
+    const auto &markers = g.window->scene->markerQueue;
+    for (int i = 0; i < markers.count; ++i) {
+        const Marker &m = markers.items[size_t(i)];
+        targetMarks += m.kind == 0 && m.unit == enemy && m.relation == 2;
+        escortMarks += m.kind == 0 && m.unit >= 0 && b.units[size_t(m.unit)].captain == b.playerUnit;
+        rings += m.kind == 3 && m.unit >= 0;
+    }
+    EXPECT_GE(targetMarks, 1);
+    EXPECT_GE(escortMarks, int(defs.pilot(player.pilot)->soldiers.size()));
+    EXPECT_GT(rings, escortMarks);
+    g.window->grabFramebuffer().save(outputDirectory() + "/markers.png", "PNG");
+    g.world.revealAll = false;
+    hold(g, Qt::Key_Shift, 300);
+    EXPECT_FALSE(g.world.markerOverlay);
 
     // F1, then F1 again: the race's first building in front, paid for.
     b.teams[0].resources = 5000;

@@ -251,3 +251,63 @@ TEST(Scene, DefaultModSkirmishMap)
     }
     QDir::setCurrent(oldCwd);
 }
+
+// Markers that belong to a unit: its highlight on screen and the arrow towards it off screen,
+// the arrowhead away from it, and the ghost of a building going up.
+TEST(Scene, UnitMarkersDrawTheirUnitOrPointToIt)
+{
+    REQUIRE_DISPLAY();
+    SceneFixture f;
+    f.flatTerrain();
+    f.window->setCamera(0, 0, 0, 0.3f, 0.4f, 8.0f);
+    MarkerUnit unit;
+    unit.model = 0; // the substitute model
+    f.window->scene->markerUnit = [&](int index, MarkerUnit &out) {
+        out = unit;
+        return index == 7;
+    };
+    const auto count = [](const QImage &image, auto &&match) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += match(image.pixelColor(x, y));
+        return n;
+    };
+    const auto green = [](const QColor &c) { return c.green() > 30 && c.red() < c.green() / 2; };
+    const auto red = [](const QColor &c) { return c.red() > 60 && c.green() < c.red() / 3 && c.blue() < c.red() / 3; };
+    const auto orange = [](const QColor &c) {
+        return c.red() > 60 && c.green() > c.red() / 4 && c.green() < c.red() * 3 / 4 && c.blue() < c.red() / 3;
+    };
+    struct Case {
+        const char *name;
+        float x, y, z;
+        int relation, kind, unit;
+        float buildFraction, size;
+        bool (*match)(const QColor &);
+        bool drawn;
+    };
+    // Straight ahead beyond the far plane: off screen, the arrow lies in view pointing at it.
+    const Camera &camera = f.window->camera;
+    CVec3 ahead = camera.center.minus(camera.eye);
+    ahead.z = 0;
+    const CVec3 aside = camera.center.plus(ahead.normalized().scaled(500.0f));
+    const Case cases[] = {
+        {"highlight", 0, 0, 0, 1, 0, 7, 1, 2, +green, true},
+        {"highlight of a unit that is gone", 0, 0, 0, 1, 0, 8, 1, 2, +green, false},
+        {"arrow to a unit off screen", aside.x, aside.y, aside.z, 2, 0, 7, 1, 10, +red, true},
+        {"arrowhead", 0, 0, 0, 2, 2, 7, 1, 2, +orange, true},
+        {"ghost just begun", 0, 0, 0, 1, 5, 7, 0, 2, +green, true},
+        {"ghost when built", 0, 0, 0, 1, 5, 7, 1, 2, +green, false},
+    };
+    unit.position = CVec3(-6, 0, 0); // the arrowhead points away from here
+    for (const Case &c : cases) {
+        unit.buildFraction = c.buildFraction;
+        unit.size = c.size;
+        ASSERT_TRUE(f.window->scene->queueMarker(c.x, c.y, c.z, 2.0f, c.relation, c.kind, false, c.unit));
+        const int n = count(f.frame(QStringLiteral("marker-") + QString::fromUtf8(c.name).replace(' ', '-')), c.match);
+        if (c.drawn)
+            EXPECT_GT(n, 20) << c.name;
+        else
+            EXPECT_LT(n, 5) << c.name;
+    }
+}
