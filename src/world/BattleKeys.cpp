@@ -49,6 +49,9 @@ void GameWorld::handleBattleKeys()
         markerOverlay = !markerOverlay;
     if (state == Running && keyboard.justReleased(Qt::Key_Alt))
         battle.slowMotion = !battle.slowMotion;
+    // The player's own keys and clicks: only with a unit under player control.
+    if (state == Running && playerControl && battle.unit(battle.playerUnit))
+        pickTarget();
     if (keyboard.justPressed(Qt::Key_Return)) {
         Widget *label = refs.hud.statuslabel;
         if (state == Running) {

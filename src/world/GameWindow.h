@@ -4,6 +4,7 @@
 
 class GameMap;
 class Random;
+struct CameraMatrices;
 
 // What the headless parts of the game (world, configuration, battle) may ask of the game
 // window. The OpenGL window implements it; tests implement it with plain fields. The calls
@@ -68,6 +69,13 @@ public:
     virtual void windowSize(int *width, int *height) const { *width = *height = 0; }
     // Puts the cursor at a point of the window (the simple scheme pulls it back to the centre).
     virtual void moveCursor(int x, int y) { (void)x, (void)y; }
+    // The matrices the last frame's scene was drawn with, the viewport being the window in
+    // the mouse's pixels (y upwards); false without a window or before the first frame.
+    virtual bool sceneMatrices(CameraMatrices &out) const
+    {
+        (void)out;
+        return false;
+    }
     // The bounding radius of a model (its size hint); 0 when unknown.
     virtual float modelRadius(int model) const
     {

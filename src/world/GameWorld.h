@@ -179,6 +179,10 @@ private:
     void handlePauseMenu();
     void handleFirstRunMenu();
     void handleBattleKeys();
+    // A click alone picks the player's target among the enemies in view.
+    void pickTarget();
+    // The order menu, the pause menu or the hangar takes the mouse.
+    bool panelOpen() const;
     // The steps of the battle tick (GameTick.cpp), in their order.
     void freeCamera(int elapsed);
     void slowMotionStep(int elapsed);

@@ -7,6 +7,7 @@
 #include "data/AttributeRepository.h"
 #include "input/KeyboardManager.h"
 #include "input/MouseManager.h"
+#include "math/ScreenRay.h"
 #include "render/COvModel.h"
 #include "render/GameRenderer.h"
 #include "render/TextureLoader.h"
@@ -241,6 +242,18 @@ void COvGraphic::takeCameraInput(float *zoom, float *yaw, float *pitch)
     *yaw = yawInput;
     *pitch = pitchInput;
     zoomInput = yawInput = pitchInput = 0.0f;
+}
+
+bool COvGraphic::sceneMatrices(CameraMatrices &out) const
+{
+    // The glow draws into a square buffer of its own size: the window's viewport is the
+    // one the mouse lives in, with the same projection.
+    if (!scene || width() <= 0 || height() <= 0 || !scene->lastMatrices(out.modelView, out.projection))
+        return false;
+    out.viewport[0] = out.viewport[1] = 0;
+    out.viewport[2] = width();
+    out.viewport[3] = height();
+    return true;
 }
 
 void COvGraphic::moveCursor(int x, int y)

@@ -81,6 +81,7 @@ public:
     bool queueMountedModel(int model, int motion, int frame, float x, float y, float z,
                            const std::array<float, 12> &parameters) override;
     bool queueMarker(float x, float y, float z, float size, int relation, int kind, bool flag, int unit) override;
+    bool sceneMatrices(CameraMatrices &out) const override;
     void takeCameraInput(float *zoom, float *yaw, float *pitch) override;
     float modelRadius(int model) const override;
     void windowSize(int *width, int *height) const override

@@ -182,6 +182,15 @@ SceneRenderer::SceneFlags SceneRenderer::sceneFlags(const SceneState &state) con
     return flags;
 }
 
+bool SceneRenderer::lastMatrices(double modelView[16], double projection[16]) const
+{
+    if (!matricesKnown)
+        return false;
+    std::copy(sceneModelView, sceneModelView + 16, modelView);
+    std::copy(sceneProjection, sceneProjection + 16, projection);
+    return true;
+}
+
 bool SceneRenderer::projectScene(const CVec3 &point, double *wx, double *wy, double *wz) const
 {
     return gluProject(point.x, point.y, point.z, sceneModelView, sceneProjection, viewport, wx, wy, wz) == GL_TRUE;
@@ -281,6 +290,7 @@ void SceneRenderer::drawScene(const SceneState &state)
     glGetIntegerv(GL_VIEWPORT, viewport);
     glGetDoublev(GL_MODELVIEW_MATRIX, sceneModelView);
     glGetDoublev(GL_PROJECTION_MATRIX, sceneProjection);
+    matricesKnown = true;
     if (renderer.shaders.shadersSupported)
         glActiveTextureARB(GL_TEXTURE0_ARB);
     glDisable(GL_FOG);

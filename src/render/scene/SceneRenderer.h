@@ -72,6 +72,9 @@ public:
     // one); found once, after the interface is built.
     void attachInterface(InterfaceManager &ui);
 
+    // The camera matrices of the last frame drawn; false before the first one.
+    bool lastMatrices(double modelView[16], double projection[16]) const;
+
     // Whether this frame's scene goes through the glow; never for an empty scene.
     bool glowActive(const SceneState &state) const;
     void drawScene(const SceneState &state);
@@ -142,6 +145,7 @@ private:
     Camera &camera;
     InterfaceManager *ui = nullptr;
     Panel *gapmask = nullptr;
+    bool matricesKnown = false;
     double sceneModelView[16] = {};
     double sceneProjection[16] = {};
     unsigned runtimeClock = 0;
