@@ -61,6 +61,7 @@ void bulletStep(Battle &battle, int index, float dt, const CombatHooks &hooks)
     const BulletDefinition &d = *def;
     const bool guided = d.guide > 0.0f;
     CVec3 direction = forwardVector(b.yaw, b.pitch);
+    bool turned = false;
 
     if (!b.homing) {
         if (d.inertia) {
@@ -72,8 +73,10 @@ void bulletStep(Battle &battle, int index, float dt, const CombatHooks &hooks)
         }
         if (!guided) {
             b.speed = std::min(b.speed + d.accerlation * dt, d.maxspeed);
-            if (d.chaos > 0.0f)
+            if (d.chaos > 0.0f) {
                 setHeading(b, wander(battle, d, b, direction, dt));
+                turned = true;
+            }
         }
     } else if (!battle.unit(b.target)) {
         // The target is gone: the bullet flies on as it points.
@@ -84,23 +87,25 @@ void bulletStep(Battle &battle, int index, float dt, const CombatHooks &hooks)
         direction = blend(direction, toTarget.normalized(), pull(d.guide, dt));
         direction = wander(battle, d, b, direction, dt);
         setHeading(b, direction);
+        turned = true;
         if (direction.dot(toTarget) > 0.0f)
             b.speed = std::min(b.speed + d.accerlation * dt, d.maxspeed);
         else if (d.slowturn)
             b.speed = std::max(b.speed - d.accerlation * dt, d.initspeed);
     }
 
+    // The heading as the angles now give it, once for the move and what follows it.
+    const CVec3 heading = turned ? forwardVector(b.yaw, b.pitch) : direction;
     const float step = b.speed * dt;
-    const CVec3 move = forwardVector(b.yaw, b.pitch).scaled(step);
-    b.x += move.x;
-    b.y += move.y;
-    b.z += move.z;
+    b.x += heading.x * step;
+    b.y += heading.y * step;
+    b.z += heading.z * step;
     b.travelled += step;
 
-    const CVec3 velocity = forwardVector(b.yaw, b.pitch).scaled(b.speed);
+    const CVec3 velocity = heading.scaled(b.speed);
     if (guided && !b.homing && b.travelled > d.guidedistance) {
         b.homing = true;
-        hooks.effect(d.guidegeffect, b.position(), velocity.normalized());
+        hooks.effect(d.guidegeffect, b.position(), heading);
         b.sound = hooks.sound(d.fireaeffect, b.position(), velocity);
     } else if (b.sound >= 0 && hooks.moveSound && !hooks.moveSound(b.sound, b.position(), velocity)) {
         b.sound = -1;

@@ -26,12 +26,14 @@ bool bulletPass(Battle &battle, GameMap *map, const MotionHooks &motionHooks, co
     if (!battle.definitions)
         return false;
     bool locked = false;
+    PassBodies bodies;
+    bodies.take(battle);
     battle.bullets.forEach([&](int index, Bullet &b) {
         if (!(b.life > 0.0f))
             return;
         const CVec3 from = b.position();
         bulletStep(battle, index, dt, combatHooks);
-        const BulletHit hit = bulletHits(battle, map, index, from, motionHooks, combatHooks);
+        const BulletHit hit = bulletHits(battle, map, index, from, bodies, motionHooks, combatHooks);
         if (hit.kind != BulletHit::None)
             b.life = 0.0f;
         if (!(b.life > 0.0f)) {
