@@ -135,8 +135,7 @@ TEST(PlugFire, RecoilPushesBackAndTurnsAwayFromTheMuzzle)
 TEST(PlugFire, TheDefaultModsWeaponsFireFromTheirBarrelsAndTheirShotsRunOut)
 {
     Fixture f;
-    const QString mod = qEnvironmentVariable("OV_SOURCE_DIR") + "/content/ov";
-    AttributeRepository real(f.log, mod);
+    AttributeRepository real(f.log, QStringLiteral(OV_DEFAULT_MOD));
     ASSERT_TRUE(real.readUnits() && real.readPlugs() && real.readBullets() && real.readPilots());
     f.battle.definitions = &real;
     f.battle.resizeGrids(4000.0f, 4000.0f);
