@@ -14,8 +14,8 @@ namespace {
 constexpr int kWholeCircle = 360;
 
 // The share of the way towards a direction that a per-step pull `rate` makes over dt steps.
-// A rate outside 0 … 1 in a mod's file is taken as its nearest end, so a direction never
-// overshoots into a NaN.
+// A rate outside 0 … 1 in a mod's file is taken as its nearest end: a guide of 2 pulls all the
+// way instead of raising a negative number to a fractional power (a NaN share).
 float pull(float rate, float dt)
 {
     const double keep = std::clamp(1.0 - double(rate), 0.0, 1.0);

@@ -3,6 +3,8 @@
 #include "CombatFixture.h"
 
 #include "math/Angles.h"
+#include "sim/BulletFlight.h"
+#include "sim/PlugFire.h"
 #include "world/map/GameMap.h"
 
 #include <cmath>
@@ -363,4 +365,38 @@ TEST(BulletHit, AGuidedBulletHomingOnThePlayerRaisesTheLockWarning)
     EXPECT_FALSE(f.pass()) << "homing on another unit";
     f.bullet(seeker).target = player;
     EXPECT_TRUE(f.pass());
+}
+
+TEST(BulletHit, AModsTyposNeverTurnIntoInfiniteOrNaNState)
+{
+    Fixture f;
+    // A unit of mass 0 is neither kicked by its own gun nor knocked back by hits.
+    const int massless = f.make(Massless, 100, 100, 0, 0, 2);
+    EXPECT_EQ(plugFire(f.battle, massless, 0, f.hooks), 1);
+    const int gun = f.make(PairGun, 20, 20);
+    shootAt(f, Kick, gun, massless, 180);
+    f.pass();
+    const Unit &m = f.unit(massless);
+    for (float v : {m.sx, m.sy, m.sz, m.sa, m.sb})
+        EXPECT_EQ(v, 0.0f);
+    EXPECT_TRUE(std::isfinite(m.durability));
+    EXPECT_LT(m.durability, 100.0f);
+    // A plug without muzzles fires nothing and cycles nowhere.
+    EXPECT_EQ(plugFire(f.battle, massless, 1, f.hooks), 0);
+    EXPECT_EQ(f.unit(massless).plugs[1].muzzle, 0);
+
+    // Guide 2 and chaos 3 pull at most all the way: the bullet stays a finite heading.
+    const int target = f.make(Target, 300, 300, 0, 0, 2);
+    const int wild = f.shoot(Wild, -1, 200, 200, 0, 0, 0, target);
+    const Bullet &w = f.bullet(wild);
+    bulletStep(f.battle, wild, 1.5f, f.hooks);
+    EXPECT_TRUE(w.homing);
+    // Still at its launch speed, it does not wander yet: it turns straight at the target.
+    const CVec3 towards = CVec3(300, 300, 0).minus(w.position()).normalized();
+    bulletStep(f.battle, wild, 1.5f, f.hooks);
+    EXPECT_GT(forwardVector(w.yaw, w.pitch).dot(towards), 0.9999f);
+    for (int step = 0; step < 20; ++step)
+        bulletStep(f.battle, wild, 1.5f, f.hooks);
+    for (float v : {w.x, w.y, w.z, w.yaw, w.pitch, w.speed})
+        EXPECT_TRUE(std::isfinite(v)) << v;
 }

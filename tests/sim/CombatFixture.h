@@ -29,6 +29,7 @@ enum BulletType {
     Needle, // speed 4, attack 10; effects 11 … 14, skill 7
     Drift,  // from 1 up to 4 by 2 a step, carrying its unit's velocity; attack 1
     Ghost,  // speed 2, flies through asteroids
+    Wild,   // a mod's typo: guide 2 and chaos 3, homing at once, from 1 up to 2
 };
 inline const char *kBullets =
     "<bullets>"
@@ -41,6 +42,8 @@ inline const char *kBullets =
     " bingogeffect=\"13\" bingoaeffect=\"14\" skill=\"7\"/>"
     "<bullet name=\"drift\" maxspeed=\"4\" initspeed=\"1\" accerlation=\"2\" inertia=\"1\"/>"
     "<bullet name=\"ghost\" maxspeed=\"2\" initspeed=\"2\" ignoreasteroid=\"1\"/>"
+    "<bullet name=\"wild\" maxspeed=\"2\" initspeed=\"1\" accerlation=\"0.5\" guide=\"2\" chaos=\"3\""
+    " guidedistance=\"0\"/>"
     "</bullets>";
 
 // Plug numbers of kPlugs.
@@ -50,6 +53,7 @@ enum PlugType {
     Kicker,   // one muzzle, fires kicks
     Launcher, // one muzzle, fires seekers
     Needler,  // one muzzle, fires needles, turn rate 0.5, radius 2
+    Mute,     // no muzzle at all
 };
 inline const char *kPlugs = "<plugs>"
                             "<plug name=\"pair\" initbullet=\"0\" maxbulletcount=\"1\" reloadtime=\"10\">"
@@ -61,6 +65,7 @@ inline const char *kPlugs = "<plugs>"
                             "<plug name=\"launcher\" initbullet=\"2\"><muzzle y=\"1\"/></plug>"
                             "<plug name=\"needler\" initbullet=\"3\" turnrate=\"0.5\" radius=\"2\">"
                             "<muzzle y=\"1\"/></plug>"
+                            "<plug name=\"mute\" initbullet=\"0\"/>"
                             "</plugs>";
 
 // Unit numbers of kUnits.
@@ -75,6 +80,7 @@ enum UnitType {
     Turret,    // a needler on slot 0 at (0, 0, 2): arc ±40, up 30, down 10; class 2, sight 100
     Fixed,     // a needler on a slot that does not adjust
     Weak,      // durability 1000 and every defence 0
+    Massless,  // mass 0 (a mod's typo), a kicker on slot 0 at (1, 0, 0) and a mute plug on slot 1
 };
 inline const char *kUnits =
     "<units>"
@@ -91,6 +97,7 @@ inline const char *kUnits =
     "<unit name=\"fixed\"><slot adjust=\"0\" initplug=\"4\"/></unit>"
     "<unit name=\"weak\" durability=\"1000\" soliddefence=\"0\" raydefence=\"0\" forcedefence=\"0\""
     " particledefence=\"0\"/>"
+    "<unit name=\"massless\" mass=\"0\"><slot x=\"1\" initplug=\"2\"/><slot initplug=\"5\"/></unit>"
     "</units>";
 
 // Pilot 0 doubles attack and halves defence; pilot 1 widens the S-shot angle by 1.2.
