@@ -54,6 +54,13 @@ void Battle::removeUnit(int index)
         return;
     unlink(index);
     units[size_t(index)] = Unit{};
+    // The slot is taken again by the next unit made: a shot must not credit or chase that one.
+    bullets.forEach([index](int, Bullet &b) {
+        if (b.source == index)
+            b.source = -1;
+        if (b.target == index)
+            b.target = -1;
+    });
     if (playerUnit == index)
         playerUnit = -1;
     for (CommanderSlot &c : commanders)
@@ -65,6 +72,7 @@ void Battle::clearTables()
 {
     units.fill(Unit{});
     firstUnit = -1;
+    bullets.clear();
     teams.fill(Team{});
     commanders.fill(CommanderSlot{});
     playerUnit = -1;
@@ -90,6 +98,31 @@ void Battle::resizeGrids(float width, float height)
     const int columns = int(width / kGridCellSize) + 1, rows = int(height / kGridCellSize) + 1;
     contactGrid.resize(columns, rows, kGridCellSize, kUnitSlots);
     searchGrid.resize(columns, rows, kGridCellSize, kUnitSlots);
+    bulletGrid.resize(columns, rows, kGridCellSize, kBulletSlots);
+}
+
+int Battle::spawnBullet(int type, int source, int target, const CVec3 &position, float yaw, float pitch,
+                        const CVec3 &carried)
+{
+    const BulletDefinition *def = definitions ? definitions->bullet(type) : nullptr;
+    if (!def)
+        return -1;
+    const Unit *firing = unit(source);
+    Bullet b;
+    b.definition = type;
+    b.source = firing ? source : -1;
+    b.target = unit(target) ? target : -1;
+    b.team = firing ? firing->team : -1;
+    b.x = position.x;
+    b.y = position.y;
+    b.z = position.z;
+    b.yaw = yaw;
+    b.pitch = pitch;
+    b.carried = carried;
+    b.speed = def->initspeed;
+    b.life = def->durability;
+    b.strength = def->strength;
+    return bullets.add(b);
 }
 
 int Battle::unitCount() const

@@ -2,6 +2,7 @@
 
 #include "math/CSpatialGrid.h"
 #include "math/Random.h"
+#include "sim/Bullet.h"
 #include "sim/Team.h"
 #include "sim/Unit.h"
 
@@ -32,9 +33,9 @@ public:
     // first bullet kind and full magazines) come from the definitions. −1 when the type is
     // not defined, the team may not field it or every slot is taken.
     int createUnit(int type, int team, float x, float y, float z, float yaw);
-    // Frees a unit's slot at once.
+    // Frees a unit's slot at once; bullets it fired or homed on forget it.
     void removeUnit(int index);
-    // Empties the unit table, the teams and the commander slots.
+    // Empties the unit and bullet tables, the teams and the commander slots.
     void clearTables();
     // The next free commander slot made `used` for `team` under `name`; −1 when all are used.
     int addCommander(int team, const QString &name);
@@ -55,7 +56,14 @@ public:
             f(i, units[size_t(i)]);
     }
     int unitCount() const;
-    // Sizes both unit grids to cover a map of the given extent (world units).
+
+    // A bullet of definition `type` fired by `source` at `target` (−1 none) from a point along
+    // yaw and pitch (degrees), carrying the firing unit's velocity: its slot, or −1 when the
+    // type is not defined or all 2048 slots are taken.
+    int spawnBullet(int type, int source, int target, const CVec3 &position, float yaw, float pitch,
+                    const CVec3 &carried);
+
+    // Sizes both unit grids and the bullet grid to cover a map of the given extent (world units).
     void resizeGrids(float width, float height);
 
     // Everything the simulation draws at random, the map's asteroids and mist included.
@@ -77,6 +85,11 @@ public:
     static constexpr float kGridCellSize = 40.0f;
     CSpatialGrid contactGrid;
     CSpatialGrid searchGrid;
+    // The bullets in flight, and the grid of those that other bullets can shoot down (rebuilt
+    // with the unit grids).
+    BulletTable bullets;
+    CSpatialGrid bulletGrid;
+    static_assert(kBulletSlots == BulletTable::kSlots);
 
 private:
     void link(int index);

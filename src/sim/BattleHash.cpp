@@ -94,6 +94,20 @@ void feedUnit(Digest &d, int index, const Unit &u)
     d.i32(u.scriptGroup);
 }
 
+void feedBullet(Digest &d, int index, const Bullet &b)
+{
+    d.i32(index);
+    d.i32(b.definition);
+    d.i32(b.source);
+    d.i32(b.target);
+    d.i32(b.team);
+    for (float v : {b.x, b.y, b.z, b.yaw, b.pitch, b.carried.x, b.carried.y, b.carried.z, b.speed, b.life, b.strength,
+                    b.travelled})
+        d.f32(v);
+    d.flag(b.homing);
+    // The sound that follows it is the window's handle: hearing, not simulation.
+}
+
 void feedTeam(Digest &d, const Team &t)
 {
     d.flag(t.exists);
@@ -109,6 +123,10 @@ void feedTeam(Digest &d, const Team &t)
     d.i32(t.startPoint);
     d.f32(t.startX);
     d.f32(t.startY);
+    d.i32(t.shots);
+    d.i32(t.hits);
+    d.i32(t.sshots);
+    d.u64(std::bit_cast<std::uint64_t>(t.damageDealt));
     // The building lists are rebuilt from the units at every tick.
 }
 
@@ -134,6 +152,8 @@ std::uint64_t battleHash(const Battle &battle)
     // Free slots hold nothing that the battle reads again; only the active list counts.
     d.i32(battle.unitCount());
     battle.forEachUnit([&](int index, const Unit &u) { feedUnit(d, index, u); });
+    d.i32(battle.bullets.count());
+    battle.bullets.forEach([&](int index, const Bullet &b) { feedBullet(d, index, b); });
     d.each(battle.teams, [&](const Team &t) { feedTeam(d, t); });
     d.each(battle.commanders, [&](const CommanderSlot &c) { feedCommander(d, c); });
     return d.value();

@@ -23,6 +23,12 @@ struct Team {
     // Where the team's base was placed: the start way-point and its position.
     int startPoint = -1;
     float startX = 0.0f, startY = 0.0f;
+    // What its weapons did: bullets fired; hits on units of other, unallied teams, and the
+    // S-shots among them; the durability those hits took.
+    int shots = 0;
+    int hits = 0;
+    int sshots = 0;
+    double damageDealt = 0.0;
     // Its units of building type 1 … 4, rebuilt every tick.
     std::array<std::vector<int>, kBuildingTypes> buildings;
 

@@ -5,6 +5,7 @@
 #include "audio/SoundEngine.h"
 #include "data/AttributeRepository.h"
 #include "input/KeyboardManager.h"
+#include "sim/BulletPass.h"
 #include "sim/Sight.h"
 #include "sim/UnitContact.h"
 #include "ui/InterfaceManager.h"
@@ -127,7 +128,7 @@ void GameWorld::rebuildGrids()
     for (Team &t : battle.teams)
         for (auto &list : t.buildings)
             list.clear();
-    // Bullets join the grid with the combat work.
+    rebuildBulletGrid(battle);
 }
 
 void GameWorld::sweepUnits()
@@ -212,9 +213,9 @@ void GameWorld::cameraModeAndCockpit()
         refs.inner.panel->visible = cockpit;
 }
 
-void GameWorld::bulletPass(float)
+void GameWorld::bulletPass(float dt)
 {
-    // Bullets fly with the combat work.
+    lockWarning = ::bulletPass(battle, map.get(), motionHooks, combatHooks, dt);
 }
 
 void GameWorld::runScripts(int, float)

@@ -21,6 +21,7 @@ GameWorld::GameWorld(LogSink &log, const QString &mod, GameWindow &window_, Inte
     modelFacts.read(QStringLiteral("./") + modDirectory + QStringLiteral("/model.xml"));
     motionHooks.asteroidRadius = [this](int model) { return modelFacts.sizeHint(model); };
     map->hooks.modelDurability = [this](int slot) { return modelFacts.durability(slot); };
+    wireCombat();
     initialiseGameState();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sim/Battle.h"
+#include "sim/CombatHooks.h"
 #include "sim/MotionHooks.h"
 #include "sim/Sight.h"
 #include "world/InterfaceRefs.h"
@@ -140,6 +141,8 @@ public:
     int chosenMapTeamRows = 0;
     // What motion and contact need of the models.
     MotionHooks motionHooks;
+    // What weapons and bullets show and play (CombatWiring.cpp).
+    CombatHooks combatHooks;
     // The listed models' durability and size, for the map's asteroids and their collisions.
     ModelFacts modelFacts;
     // The skill script, created at the first new game of the run.
@@ -166,6 +169,7 @@ public:
 
 private:
     void setProgress(const QString &text, float value);
+    void wireCombat();
     void loadDefinitions();
     void setUpSides(int kind);
     void placeBase(int team, std::vector<int> &startPoints);

@@ -1,7 +1,10 @@
 // The battle's state hash: what changes it and what does not.
 #include "sim/BattleHash.h"
+#include "CombatFixture.h"
 #include "data/AttributeRepository.h"
 #include "sim/Battle.h"
+#include "sim/PlugAim.h"
+#include "sim/PlugFire.h"
 #include "support/RecordingLog.h"
 
 #include <QFile>
@@ -96,4 +99,68 @@ TEST(BattleHash, EverySimulatedFieldCountsAndDrawingOnlyStateDoesNot)
         else
             EXPECT_EQ(battleHash(changed.battle), start) << c.what;
     }
+}
+
+namespace {
+
+// Five units a side of the default mod's first types, 60 apart, every plug aiming with lead at
+// the unit across and firing whenever it can, for 400 passes of 2 steps.
+struct Fight {
+    std::uint64_t hash = 0;
+    int shots = 0, hits = 0;
+};
+Fight fight(std::uint32_t seed)
+{
+    combat::Fixture f;
+    AttributeRepository real(f.log, QStringLiteral(OV_DEFAULT_MOD));
+    EXPECT_TRUE(real.readUnits() && real.readPlugs() && real.readBullets() && real.readPilots());
+    f.battle.definitions = &real;
+    f.battle.random.reseed(seed);
+    int sides[2][5];
+    for (int i = 0; i < 5; ++i) {
+        sides[0][i] = f.make(i % real.unitCount(), 100.0f + 20.0f * float(i), 100.0f, 0.0f, 0.0f, 0);
+        sides[1][i] = f.make((i + 5) % real.unitCount(), 100.0f + 20.0f * float(i), 160.0f, 0.0f, 180.0f, 2);
+    }
+    for (int pass = 0; pass < 400; ++pass) {
+        for (int s = 0; s < 2; ++s)
+            for (int i = 0; i < 5; ++i) {
+                const int u = sides[s][i], enemy = sides[1 - s][i];
+                if (!f.battle.unit(u))
+                    continue;
+                f.unit(u).target = f.battle.unit(enemy) ? enemy : -1;
+                for (int slot = 0; slot < Unit::kPlugSlots; ++slot) {
+                    PlugInstance &p = f.unit(u).plugs[size_t(slot)];
+                    p.reload -= 2.0f;
+                    if (p.mounted() && plugAimLead(f.battle, u, slot, enemy, f.hooks))
+                        plugFire(f.battle, u, slot, f.hooks);
+                }
+            }
+        f.pass(2.0f);
+    }
+    return {battleHash(f.battle), f.battle.teams[0].shots + f.battle.teams[2].shots,
+            f.battle.teams[0].hits + f.battle.teams[2].hits};
+}
+
+} // namespace
+
+TEST(BattleHash, BulletsCountAndTheSameSeedFightsTheSameBattle)
+{
+    combat::Fixture f;
+    const std::uint64_t empty = battleHash(f.battle);
+    const int b = f.shoot(combat::Slug, -1, 100, 100, 0, 0);
+    const std::uint64_t one = battleHash(f.battle);
+    EXPECT_NE(one, empty);
+    f.bullet(b).sound = 3;
+    EXPECT_EQ(battleHash(f.battle), one) << "the sound that follows it is the window's";
+    f.bullet(b).y = std::nextafter(100.0f, 101.0f);
+    EXPECT_NE(battleHash(f.battle), one);
+    f.bullet(b).y = 100.0f;
+    f.battle.teams[0].shots = 1;
+    EXPECT_NE(battleHash(f.battle), one);
+
+    const Fight a = fight(42), again = fight(42), other = fight(43);
+    EXPECT_GT(a.shots, 20);
+    EXPECT_GT(a.hits, 5);
+    EXPECT_EQ(again.hash, a.hash);
+    EXPECT_NE(other.hash, a.hash) << "the spread of the shots comes from the seed";
 }

@@ -53,6 +53,10 @@ void BattleReport::takeTeams(const Battle &battle, const AttributeRepository &re
         r.alliance = team.alliance < 0 ? -1 : team.alliance + 1;
         r.level = team.difficulty;
         r.resources = team.resources;
+        r.shots = team.shots;
+        r.hits = team.hits;
+        r.sshots = team.sshots;
+        r.damage = team.damageDealt;
         for (const CommanderSlot &c : battle.commanders)
             r.commanders += c.used && c.team == t ? 1 : 0;
         std::map<int, int> byType;
@@ -103,6 +107,10 @@ void BattleReport::writeJson(JsonWriter &json) const
         json.member("durability", t.durability);
         json.member("resources", t.resources);
         json.member("buildings", t.buildings);
+        json.member("shots", t.shots);
+        json.member("hits", t.hits);
+        json.member("sshots", t.sshots);
+        json.member("damage", t.damage);
         json.endObject();
     }
     json.endArray();
@@ -131,6 +139,11 @@ QByteArray BattleReport::text() const
                    .arg(t.resources)
                    .arg(t.buildings)
                    .arg(t.durability);
+        out += QStringLiteral("          shots %1, hits %2, S-shots %3, damage dealt %4\n")
+                   .arg(t.shots)
+                   .arg(t.hits)
+                   .arg(t.sshots)
+                   .arg(t.damage);
         QStringList units;
         for (const auto &[name, count] : t.units)
             units << QStringLiteral("%1 %2").arg(name).arg(count);

@@ -31,6 +31,12 @@ struct BattleReport {
         double durability = 0.0;
         double resources = 0.0;
         int buildings = 0;
+        // What its weapons did: bullets fired, hits on enemy units, S-shots among them, and
+        // the durability those hits took.
+        qint64 shots = 0;
+        qint64 hits = 0;
+        qint64 sshots = 0;
+        double damage = 0.0;
     };
 
     QString map; // the map's name (its file name without ".ovm")

@@ -138,6 +138,12 @@ TEST(OvtoolBattle, TheSidesAreTheMenusRowsAndTheReportShowsThem)
             count += v.toInt();
         EXPECT_GT(count, rows[t].commanders) << t;
         EXPECT_GT(team["durability"].toDouble(), 0.0) << t;
+        // What the team's weapons did.
+        for (const char *key : {"shots", "hits", "sshots", "damage"})
+            EXPECT_TRUE(team.contains(key)) << t << " " << key;
+        EXPECT_LE(team["hits"].toInt(), team["shots"].toInt()) << t;
+        EXPECT_LE(team["sshots"].toInt(), team["hits"].toInt()) << t;
+        EXPECT_GE(team["damage"].toDouble(), 0.0) << t;
     }
     EXPECT_NE(teams[0]["units"], teams[1]["units"]) << "each race has a base of its own";
 }

@@ -1,0 +1,110 @@
+// The bullet pass alone, headless: 512 units of the default mod's types spread over the
+// default skirmish map and 2048 bullets of its types in flight among them, topped up before
+// every tick. Prints the mean time of the tick's bullet work (the bullet grid's rebuild and
+// the pass) and its share of the 14 ms a tick stands for. Run from the build directory (it
+// needs the built mod):
+//   build/bullet_bench [TICKS]
+#include "audio/SoundEngine.h"
+#include "common/LogSink.h"
+#include "data/AttributeRepository.h"
+#include "input/KeyboardManager.h"
+#include "input/MouseManager.h"
+#include "sim/BulletPass.h"
+#include "ui/InterfaceManager.h"
+#include "world/GameWorld.h"
+#include "world/HeadlessWindow.h"
+#include "world/map/GameMap.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+class QuietLog : public LogSink {
+public:
+    void logMessage(const QString &) override {}
+};
+
+constexpr float kStepsPerTick = 2.0f; // 14 ms at 7 ms a step
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int ticks = argc > 1 ? std::atoi(argv[1]) : 5000;
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    if (!QDir("ov/map").exists()) {
+        std::fprintf(stderr, "bullet_bench: no built mod beside the program\n");
+        return 1;
+    }
+    qputenv("ALSOFT_DRIVERS", "null");
+    QuietLog log;
+    KeyboardManager keyboard;
+    MouseManager mouse;
+    InterfaceManager ui(log, mouse, keyboard);
+    HeadlessWindow window;
+    SoundEngine sound(log, "ov");
+    AttributeRepository repository(log, "ov");
+    GameWorld world(log, "ov", window, ui, sound, repository, keyboard, mouse, 7);
+    world.savesConfiguration = false;
+    world.humanPlays = false;
+    world.buildInterface();
+    if (!world.newGame(GameWorld::Skirmish, "./ov/map/skirmish4.ovm")) {
+        std::fprintf(stderr, "bullet_bench: the battle did not start\n");
+        return 1;
+    }
+    Battle &b = world.battle;
+    // Units nobody can kill, so that the table stays full of targets.
+    const float width = float(world.map->columns) * world.map->cellSize;
+    const float height = float(world.map->rows) * world.map->cellSize;
+    for (int i = 0; b.unitCount() < Battle::kUnitSlots && i < 100000; ++i)
+        b.createUnit(i % repository.unitCount(), i % 2, float(b.random.below(int(width))),
+                     float(b.random.below(int(height))), float(b.random.below(40)) - 20.0f, float(b.random.below(360)));
+    std::vector<int> units;
+    b.forEachUnit([&](int i, const Unit &) { units.push_back(i); });
+    b.contactGrid.clear();
+    for (int i : units)
+        b.contactGrid.insert(i, b.units[size_t(i)].x, b.units[size_t(i)].y);
+
+    // Each new bullet leaves a random unit in a random direction, at a random unit when it
+    // is guided.
+    const auto topUp = [&]() {
+        while (b.bullets.count() < Battle::kBulletSlots) {
+            const int from = units[size_t(b.random.below(int(units.size())))];
+            const int at = units[size_t(b.random.below(int(units.size())))];
+            const Unit &u = b.units[size_t(from)];
+            b.units[size_t(from)].durability = 1e9f;
+            const int type = b.random.below(repository.bulletCount());
+            const CVec3 muzzle(u.x, u.y, u.z + 4.0f);
+            b.spawnBullet(type, from, at, muzzle, float(b.random.below(360)), float(b.random.below(20)) - 10.0f,
+                          CVec3());
+        }
+    };
+
+    double work = 0.0;
+    long long inFlight = 0, hits = 0;
+    QElapsedTimer timer;
+    for (int t = 0; t < ticks; ++t) {
+        topUp();
+        inFlight += b.bullets.count();
+        const int hitsBefore = b.teams[0].hits + b.teams[1].hits;
+        timer.start();
+        rebuildBulletGrid(b);
+        bulletPass(b, world.map.get(), world.motionHooks, world.combatHooks, kStepsPerTick);
+        work += double(timer.nsecsElapsed()) / 1e6;
+        hits += b.teams[0].hits + b.teams[1].hits - hitsBefore;
+    }
+    const double mean = work / ticks;
+    std::printf("units: %zu of %d slots, map %.0f x %.0f\n", units.size(), Battle::kUnitSlots, width, height);
+    std::printf("ticks: %d of 14 ms, %.0f bullets in flight on average, %.1f unit hits a tick\n", ticks,
+                double(inFlight) / ticks, double(hits) / ticks);
+    std::printf("bullet grid and bullet pass: %.3f ms a tick = %.2f %% of the 14 ms slice on one core\n", mean,
+                mean / 14.0 * 100.0);
+    std::printf("goal: the bullet pass at most 5 %% of one core: %s\n", mean / 14.0 <= 0.05 ? "met" : "NOT met");
+    return 0;
+}

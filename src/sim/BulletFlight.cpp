@@ -1,0 +1,115 @@
+#include "sim/BulletFlight.h"
+
+#include "data/AttributeRepository.h"
+#include "math/Angles.h"
+#include "sim/Battle.h"
+#include "sim/CombatHooks.h"
+#include "sim/PlugFire.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kWholeCircle = 360;
+
+// The share of the way towards a direction that a per-step pull `rate` makes over dt steps.
+// A rate outside 0 … 1 in a mod's file is taken as its nearest end: a guide of 2 pulls all the
+// way instead of raising a negative number to a fractional power (a NaN share).
+float pull(float rate, float dt)
+{
+    const double keep = std::clamp(1.0 - double(rate), 0.0, 1.0);
+    return float(1.0 - std::pow(keep, double(dt)));
+}
+
+// The direction blended a share k of the way towards `towards`; the old one when the blend
+// cancels out.
+CVec3 blend(const CVec3 &from, const CVec3 &towards, float k)
+{
+    const CVec3 d = from.plus(towards.minus(from).scaled(k)).normalized();
+    return d.length() > 0.0f ? d : from;
+}
+
+void setHeading(Bullet &b, const CVec3 &direction)
+{
+    headingOfDirection(direction, &b.yaw, &b.pitch);
+}
+
+// Random wandering: towards a direction of two random whole angles, the more the faster the
+// bullet has grown beyond its launch speed.
+CVec3 wander(Battle &battle, const BulletDefinition &d, const Bullet &b, const CVec3 &direction, float dt)
+{
+    if (!(d.chaos > 0.0f))
+        return direction;
+    const float yaw = float(battle.random.below(kWholeCircle));
+    const float pitch = float(battle.random.below(kWholeCircle));
+    float k = pull(d.chaos, dt);
+    if (d.initspeed < d.maxspeed)
+        k *= (b.speed - d.initspeed) / (d.maxspeed - d.initspeed);
+    return blend(direction, forwardVector(yaw, pitch), k);
+}
+
+} // namespace
+
+void bulletStep(Battle &battle, int index, float dt, const CombatHooks &hooks)
+{
+    Bullet *bullet = battle.bullets.get(index);
+    const BulletDefinition *def = bullet ? battle.definitions->bullet(bullet->definition) : nullptr;
+    if (!def)
+        return;
+    Bullet &b = *bullet;
+    const BulletDefinition &d = *def;
+    const bool guided = d.guide > 0.0f;
+    CVec3 direction = forwardVector(b.yaw, b.pitch);
+    bool turned = false;
+
+    if (!b.homing) {
+        if (d.inertia) {
+            const CVec3 drift = b.carried.scaled(dt);
+            b.x += drift.x;
+            b.y += drift.y;
+            b.z += drift.z;
+            b.travelled += drift.length();
+        }
+        if (!guided) {
+            b.speed = std::min(b.speed + d.accerlation * dt, d.maxspeed);
+            if (d.chaos > 0.0f) {
+                setHeading(b, wander(battle, d, b, direction, dt));
+                turned = true;
+            }
+        }
+    } else if (!battle.unit(b.target)) {
+        // The target is gone: the bullet flies on as it points.
+        b.target = -1;
+    } else {
+        const Unit &t = *battle.unit(b.target);
+        const CVec3 toTarget = CVec3(t.x, t.y, t.z).minus(b.position());
+        direction = blend(direction, toTarget.normalized(), pull(d.guide, dt));
+        direction = wander(battle, d, b, direction, dt);
+        setHeading(b, direction);
+        turned = true;
+        if (direction.dot(toTarget) > 0.0f)
+            b.speed = std::min(b.speed + d.accerlation * dt, d.maxspeed);
+        else if (d.slowturn)
+            b.speed = std::max(b.speed - d.accerlation * dt, d.initspeed);
+    }
+
+    // The heading as the angles now give it, once for the move and what follows it.
+    const CVec3 heading = turned ? forwardVector(b.yaw, b.pitch) : direction;
+    const float step = b.speed * dt;
+    b.x += heading.x * step;
+    b.y += heading.y * step;
+    b.z += heading.z * step;
+    b.travelled += step;
+
+    const CVec3 velocity = heading.scaled(b.speed);
+    if (guided && !b.homing && b.travelled > d.guidedistance) {
+        b.homing = true;
+        hooks.effect(d.guidegeffect, b.position(), heading);
+        b.sound = hooks.sound(d.fireaeffect, b.position(), velocity);
+    } else if (b.sound >= 0 && hooks.moveSound && !hooks.moveSound(b.sound, b.position(), velocity)) {
+        b.sound = -1;
+    }
+    if (!guided || b.homing)
+        b.life -= dt;
+}

@@ -1,0 +1,218 @@
+#include "sim/BulletHits.h"
+
+#include "data/AttributeRepository.h"
+#include "math/SegmentTests.h"
+#include "sim/Battle.h"
+#include "sim/CombatHooks.h"
+#include "sim/MotionConstants.h"
+#include "sim/MotionHooks.h"
+#include "world/map/GameMap.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Asteroids this tough (the substitute model's) never break.
+constexpr float kUnbreakable = 99999.0f;
+// The asteroid field stops a bullet when a draw of 0 … 499 falls below 25 × its density.
+constexpr int kFieldDraw = 500;
+constexpr float kFieldStop = 25.0f;
+
+// The step as a ball around its middle: nothing farther than `reach` plus half the step from
+// the middle can touch it. It spares the exact tests for the many bodies far from the step.
+struct Step {
+    CVec3 from, to, middle;
+    float half = 0.0f;
+    Step(const CVec3 &p, const CVec3 &q)
+        : from(p), to(q), middle(p.plus(q).scaled(0.5f)), half(q.minus(p).length() * 0.5f)
+    {}
+    bool near(const CVec3 &centre, float reach) const
+    {
+        const CVec3 d = centre.minus(middle);
+        // A little slack, so that rounding never turns away what the exact test would hit.
+        const float r = (reach + half) * 1.001f + 1e-3f;
+        return d.dot(d) <= r * r;
+    }
+    // How far round the step's end a body of `reach` can touch it, at most `cell`.
+    float around(float reach, float cell) const { return std::min(cell, (reach + 2.0f * half) * 1.001f + 1e-3f); }
+};
+
+bool hitAsteroid(GameMap &map, const Bullet &b, const BulletDefinition &d, const Step &step, const MotionHooks &hooks,
+                 BulletHit *hit)
+{
+    const AsteroidGrid &grid = map.fineGrid;
+    const GridHeader &cells = grid.header;
+    if (d.ignoreasteroid || grid.head.empty() || !(cells.cellSize > 0.0f))
+        return false;
+    std::vector<Asteroid> &standing = map.fixedAsteroids;
+    const double column = std::floor(double(b.x) / cells.cellSize), row = std::floor(double(b.y) / cells.cellSize);
+    for (double c = column - 1.0; c <= column + 1.0; c += 1.0) {
+        for (double r = row - 1.0; r <= row + 1.0; r += 1.0) {
+            if (c < 0.0 || r < 0.0 || c >= double(cells.columns) || r >= double(cells.rows))
+                continue;
+            const size_t cell = size_t(c) * size_t(cells.rows) + size_t(r);
+            if (cell >= grid.head.size())
+                continue;
+            // The step bound only guards against a chain that was broken by hand.
+            size_t steps = 0;
+            for (int i = grid.head[cell]; i >= 0 && size_t(i) < standing.size() && steps <= standing.size();
+                 i = standing[size_t(i)].next, ++steps) {
+                Asteroid &s = standing[size_t(i)];
+                if (!(s.durability > 0.0f))
+                    continue;
+                const CVec3 at(s.x, s.y, s.z);
+                const float radius = hooks.radiusOf(s.model);
+                CVec3 point;
+                if (!step.near(at, radius) || !segmentHitsSphere(step.from, step.to, at, radius, &point))
+                    continue;
+                if (s.durability < kUnbreakable) {
+                    s.durability -= d.attack;
+                    // The drawn asteroid this standing copy was made from breaks with it.
+                    if (s.fixedIndex >= 0 && size_t(s.fixedIndex) < map.asteroids.size()
+                        && map.asteroids[size_t(s.fixedIndex)].fixedIndex == i)
+                        map.asteroids[size_t(s.fixedIndex)].durability = s.durability;
+                    if (s.durability <= 0.0f && hooks.asteroidDestroyed)
+                        hooks.asteroidDestroyed(s);
+                }
+                hit->kind = BulletHit::Asteroid;
+                hit->point = point;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Whether the unit's body meets the step: a sphere of its radius, or for units that ask for
+// it a capsule of `cylinderradius` around its axis (its radius forwards and backwards).
+bool meetsBody(const PassBodies::Body &body, const Step &step, CVec3 *point)
+{
+    if (!step.near(body.centre, body.reach))
+        return false;
+    if (!body.cylinder)
+        return segmentHitsSphere(step.from, step.to, body.centre, body.radius, point);
+    return segmentHitsSegment(step.from, step.to, body.centre.minus(body.half), body.centre.plus(body.half),
+                              body.cylinderRadius, point);
+}
+
+bool hitUnit(const Battle &battle, const Bullet &b, const Step &step, const PassBodies &bodies, BulletHit *hit)
+{
+    const Unit *source = battle.unit(b.source);
+    const CSpatialGrid &grid = battle.contactGrid;
+    bool found = false;
+    grid.forEachInRange(b.x, b.y, step.around(bodies.unitReach, grid.cellSize), [&](int index) {
+        const PassBodies::Body &body = bodies.units[size_t(index)];
+        if (index == b.source || body.reach < 0.0f)
+            return;
+        // A dummy stands in the way of nobody's shots but the enemy's.
+        if (body.fake && source && source->team == body.team)
+            return;
+        CVec3 point;
+        if (!meetsBody(body, step, &point) || !battle.unit(index))
+            return;
+        // The last unit found is the one hit.
+        hit->kind = BulletHit::Unit;
+        hit->unit = index;
+        hit->point = point;
+        found = true;
+    });
+    return found;
+}
+
+bool hitBullet(Battle &battle, int index, const Bullet &b, const BulletDefinition &d, const Step &step, float reach,
+               const CombatHooks &hooks, BulletHit *hit)
+{
+    const CSpatialGrid &grid = battle.bulletGrid;
+    bool found = false;
+    grid.forEachInRange(b.x, b.y, step.around(reach, grid.cellSize), [&](int other) {
+        Bullet *o = found || other == index ? nullptr : battle.bullets.get(other);
+        const BulletDefinition *od = o ? battle.definitions->bullet(o->definition) : nullptr;
+        // A bullet already stopped this tick is out of the way; a unit's shots pass each other.
+        if (!od || !(o->life > 0.0f) || (b.source >= 0 && o->source == b.source))
+            return;
+        CVec3 point;
+        if (!step.near(o->position(), od->radius)
+            || !segmentHitsSphere(step.from, step.to, o->position(), od->radius, &point))
+            return;
+        o->strength -= d.attack;
+        if (o->strength <= 0.0f) {
+            o->life = 0.0f;
+            const CVec3 heading = forwardVector(o->yaw, o->pitch);
+            hooks.effect(od->bingogeffect, o->position(), heading);
+            hooks.sound(od->bingoaeffect, o->position(), heading.scaled(o->speed));
+        }
+        hit->kind = BulletHit::Bullet;
+        hit->point = point;
+        found = true;
+    });
+    return found;
+}
+
+bool hitField(Battle &battle, const GameMap &map, const Bullet &b, BulletHit *hit)
+{
+    if (map.columns == 0 || map.rows == 0 || !(map.cellSize > 0.0f)
+        || map.terrain.cellCount() < size_t(map.columns) * map.rows)
+        return false;
+    const double column = double(b.x) / map.cellSize, row = double(b.y) / map.cellSize;
+    if (!(column >= 0.0 && row >= 0.0 && column < double(map.columns) && row < double(map.rows)))
+        return false;
+    const float density = map.cell(unsigned(column), unsigned(row))[0];
+    // Open space draws nothing: the field can only stop a bullet where it has asteroids.
+    if (!(density > 0.0f) || !(float(battle.random.below(kFieldDraw)) < kFieldStop * density))
+        return false;
+    hit->kind = BulletHit::Field;
+    hit->point = b.position();
+    return true;
+}
+
+} // namespace
+
+void PassBodies::take(const Battle &battle)
+{
+    for (Body &body : units)
+        body.reach = -1.0f;
+    unitReach = 0.0f;
+    battle.forEachUnit([&](int index, const Unit &u) {
+        const UnitDefinition *d = unitDefinition(battle, u);
+        if (!d)
+            return;
+        Body &body = units[size_t(index)];
+        body.centre = CVec3(u.x, u.y, u.z);
+        body.radius = d->radius;
+        body.cylinder = d->cylinderjudge;
+        body.cylinderRadius = d->cylinderradius;
+        body.fake = d->fake;
+        body.team = u.team;
+        // The capsule's contact may lie its radius beyond either segment's end.
+        body.reach = d->cylinderjudge ? d->radius + 3.0f * d->cylinderradius : d->radius;
+        body.half = d->cylinderjudge ? forwardVector(u.a, u.b).scaled(d->radius) : CVec3();
+        unitReach = std::max(unitReach, body.reach);
+    });
+    bulletReach = 0.0f;
+    for (int type = 0; battle.definitions && type < battle.definitions->bulletCount(); ++type) {
+        const BulletDefinition *d = battle.definitions->bullet(type);
+        if (d->destroyable)
+            bulletReach = std::max(bulletReach, d->radius);
+    }
+}
+
+BulletHit bulletHits(Battle &battle, GameMap *map, int index, const CVec3 &from, const PassBodies &bodies,
+                     const MotionHooks &motionHooks, const CombatHooks &combatHooks)
+{
+    BulletHit hit;
+    const Bullet *b = battle.bullets.get(index);
+    const BulletDefinition *d = b ? battle.definitions->bullet(b->definition) : nullptr;
+    if (!d)
+        return hit;
+    const Step step(from, b->position());
+    if (map && hitAsteroid(*map, *b, *d, step, motionHooks, &hit))
+        return hit;
+    if (hitUnit(battle, *b, step, bodies, &hit))
+        return hit;
+    if (hitBullet(battle, index, *b, *d, step, bodies.bulletReach, combatHooks, &hit))
+        return hit;
+    if (map && hitField(battle, *map, *b, &hit))
+        return hit;
+    return hit;
+}

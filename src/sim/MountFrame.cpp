@@ -1,0 +1,63 @@
+#include "sim/MountFrame.h"
+
+#include "data/UnitDefinition.h"
+#include "math/Angles.h"
+#include "sim/Unit.h"
+
+#include <cmath>
+
+namespace {
+
+// The frame's axes after a turn about its own y axis (the renderer's bank).
+MountFrame banked(const MountFrame &f, float degrees)
+{
+    const double c = degreesToRadians(degrees);
+    const float cs = float(std::cos(c)), sn = float(std::sin(c));
+    MountFrame r = f;
+    r.axisX = f.axisX.scaled(cs).minus(f.axisZ.scaled(sn));
+    r.axisZ = f.axisX.scaled(sn).plus(f.axisZ.scaled(cs));
+    return r;
+}
+
+} // namespace
+
+MountFrame MountFrame::ofUnit(const Unit &u)
+{
+    MountFrame f;
+    f.origin = CVec3(u.x, u.y, u.z);
+    return banked(f.turned(u.a, u.b + u.lean), u.c);
+}
+
+MountFrame MountFrame::ofSlot(const Unit &u, const SlotDefinition &slot)
+{
+    return ofUnit(u).moved(CVec3(slot.x, slot.y, slot.z));
+}
+
+CVec3 MountFrame::local(const CVec3 &world) const
+{
+    const CVec3 d = world.minus(origin);
+    return {axisX.dot(d), axisY.dot(d), axisZ.dot(d)};
+}
+
+MountFrame MountFrame::moved(const CVec3 &offset) const
+{
+    MountFrame r = *this;
+    r.origin = point(offset);
+    return r;
+}
+
+MountFrame MountFrame::turned(float heading, float elevation) const
+{
+    const double a = degreesToRadians(heading), b = degreesToRadians(elevation);
+    const float ca = float(std::cos(a)), sa = float(std::sin(a));
+    const float cb = float(std::cos(b)), sb = float(std::sin(b));
+    MountFrame r = *this;
+    // About z: x towards y.
+    const CVec3 x1 = axisX.scaled(ca).plus(axisY.scaled(sa));
+    const CVec3 y1 = axisY.scaled(ca).minus(axisX.scaled(sa));
+    // About the new x: y towards z.
+    r.axisX = x1;
+    r.axisY = y1.scaled(cb).plus(axisZ.scaled(sb));
+    r.axisZ = axisZ.scaled(cb).minus(y1.scaled(sb));
+    return r;
+}

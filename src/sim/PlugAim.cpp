@@ -1,0 +1,111 @@
+#include "sim/PlugAim.h"
+
+#include "data/AttributeRepository.h"
+#include "math/Angles.h"
+#include "sim/Battle.h"
+#include "sim/CombatHooks.h"
+#include "sim/MotionConstants.h"
+#include "sim/MountFrame.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kLeadHeightLimit = 30.0f;
+
+struct Mount {
+    const Unit *unit = nullptr;
+    const PlugInstance *plug = nullptr;
+    const SlotDefinition *slot = nullptr;
+    const PlugDefinition *definition = nullptr;
+};
+
+Mount mountOf(const Battle &b, int unit, int slot)
+{
+    Mount m;
+    const Unit *u = b.unit(unit);
+    const UnitDefinition *ud = u ? unitDefinition(b, *u) : nullptr;
+    if (!ud || slot < 0 || slot >= Unit::kPlugSlots || slot >= UnitDefinition::SlotCapacity)
+        return m;
+    const PlugInstance &p = u->plugs[size_t(slot)];
+    const auto &s = ud->slotEntries[size_t(slot)];
+    const PlugDefinition *pd = b.definitions->plug(p.plug);
+    if (!s || !pd)
+        return m;
+    m.unit = u;
+    m.plug = &p;
+    m.slot = &*s;
+    m.definition = pd;
+    return m;
+}
+
+} // namespace
+
+bool plugAim(Battle &battle, int unit, int slot, const CVec3 &point, bool rangeCheck, const CombatHooks &hooks)
+{
+    const Mount m = mountOf(battle, unit, slot);
+    if (!m.plug)
+        return false;
+    const Unit &u = *m.unit;
+    PlugInstance &p = battle.units[size_t(unit)].plugs[size_t(slot)];
+    const SlotDefinition &s = *m.slot;
+    if (!u.ai && !hooks.visible(point))
+        return false;
+
+    const MountFrame frame = MountFrame::ofSlot(u, s);
+    // Heading and elevation are measured on the offset from the point back to the slot: that
+    // way round they give the yaw that faces the point and its height above the horizon.
+    const CVec3 back = frame.local(point).negated();
+    const float horizontal = std::sqrt(back.x * back.x + back.y * back.y);
+    const float e = elevationOf(back.z, horizontal);
+    if (e < -s.downangle || e > s.upangle)
+        return false;
+    const float turn = m.definition->turnrate;
+    if (s.adjust)
+        p.elevation += turn * (e - p.elevation);
+
+    const float h = headingOf(back.x, back.y);
+    if (std::fabs(wrapAngle(h - s.a)) > s.angle)
+        return false;
+    if (s.adjust) {
+        const float towards = turnTarget(p.azimuth, h);
+        p.azimuth = wrapAngle(p.azimuth + turn * (towards - p.azimuth));
+    }
+
+    const BulletDefinition *bullet = battle.definitions->bullet(p.bulletType);
+    if (rangeCheck && battle.unit(u.target) && bullet && !bullet->infiniterange) {
+        const float reach = bullet->durability * bullet->maxspeed + m.definition->radius;
+        if (point.minus(frame.origin).length() > reach)
+            return false;
+    }
+    return true;
+}
+
+CVec3 leadPoint(const Battle &battle, int unit, int slot, int target)
+{
+    const Unit *t = battle.unit(target);
+    if (!t)
+        return {};
+    CVec3 at(t->x, t->y, t->z);
+    const Mount m = mountOf(battle, unit, slot);
+    const BulletDefinition *bullet = m.plug ? battle.definitions->bullet(m.plug->bulletType) : nullptr;
+    // A bullet that does not move never arrives; aim where the target is.
+    if (!bullet || !(bullet->maxspeed > 0.0f))
+        return at;
+    const CVec3 from = MountFrame::ofSlot(*m.unit, *m.slot).origin;
+    const float time = at.minus(from).length() / bullet->maxspeed;
+    CVec3 v = drivenVelocity(*t);
+    if (bullet->inertia)
+        v.subtract(drivenVelocity(*m.unit));
+    at.add(v.scaled(time));
+    at.z = std::clamp(at.z, -kLeadHeightLimit, kLeadHeightLimit);
+    return at;
+}
+
+bool plugAimLead(Battle &battle, int unit, int slot, int target, const CombatHooks &hooks)
+{
+    if (!battle.unit(target))
+        return false;
+    return plugAim(battle, unit, slot, leadPoint(battle, unit, slot, target), true, hooks);
+}

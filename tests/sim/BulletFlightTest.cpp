@@ -1,0 +1,75 @@
+// Bullet flight: speed, inertia, homing after the guide distance and ageing.
+#include "CombatFixture.h"
+
+#include "math/Angles.h"
+#include "sim/BulletFlight.h"
+
+using namespace combat;
+
+TEST(BulletFlight, AGuidedBulletNeitherHomesNorAgesBeforeItsGuideDistance)
+{
+    Fixture f;
+    // A seeker (2 a step, homing after 50) fired along +y at a target off to the side.
+    const int target = f.make(Target, 200, 100, 0, 0, 2);
+    const int b = f.shoot(Seeker, -1, 100, 100, 0, 0, 0, target);
+    ASSERT_GE(b, 0);
+    Bullet &s = f.bullet(b);
+    const float life = s.life;
+    for (int step = 1; step <= 25; ++step) {
+        bulletStep(f.battle, b, 1.0f, f.hooks);
+        EXPECT_FALSE(s.homing) << step;
+        EXPECT_EQ(s.life, life) << step;
+        EXPECT_EQ(s.yaw, 0.0f) << "straight on until it homes";
+    }
+    EXPECT_FLOAT_EQ(s.travelled, 50.0f);
+    EXPECT_TRUE(f.recorded.effects.empty());
+
+    bulletStep(f.battle, b, 1.0f, f.hooks);
+    EXPECT_TRUE(s.homing) << "past 50";
+    EXPECT_FLOAT_EQ(s.life, life - 1.0f) << "it ages from the step it starts homing";
+    EXPECT_EQ(s.yaw, 0.0f) << "it turns from the next step";
+    bulletStep(f.battle, b, 1.0f, f.hooks);
+    EXPECT_LT(s.yaw, 0.0f) << "turning right, towards +x";
+    EXPECT_FLOAT_EQ(s.life, life - 2.0f);
+}
+
+TEST(BulletFlight, AHomingBulletTurnsToItsTargetAndFliesOnStraightWhenItIsGone)
+{
+    Fixture f;
+    const int target = f.make(Target, 150, 100, 0, 0, 2);
+    const int b = f.shoot(Seeker, -1, 100, 100, 0, 0, 0, target);
+    Bullet &s = f.bullet(b);
+    s.homing = true;
+    // With guide 0.5 each step halves the angle to the target.
+    bulletStep(f.battle, b, 1.0f, f.hooks);
+    const CVec3 to = CVec3(150, 100, 0).minus(s.position()).normalized();
+    EXPECT_GT(forwardVector(s.yaw, s.pitch).dot(to), 0.6f) << "half way round at once";
+    EXPECT_FLOAT_EQ(s.speed, 2.0f) << "at top speed already";
+
+    f.battle.removeUnit(target);
+    EXPECT_EQ(s.target, -1) << "a vanished target is forgotten at once";
+    const float yaw = s.yaw;
+    const CVec3 before = s.position();
+    bulletStep(f.battle, b, 2.0f, f.hooks);
+    EXPECT_EQ(s.yaw, yaw);
+    EXPECT_NEAR(s.position().minus(before).length(), 4.0f, 1e-4);
+
+    // A new unit in the freed slot is not chased.
+    const int newcomer = f.make(Target, 100, 50, 0, 0, 2);
+    EXPECT_EQ(newcomer, target);
+    bulletStep(f.battle, b, 1.0f, f.hooks);
+    EXPECT_EQ(s.yaw, yaw);
+}
+
+TEST(BulletFlight, InertiaCarriesTheFiringUnitsVelocityAndSpeedStopsAtTheTop)
+{
+    Fixture f;
+    const int b = f.battle.spawnBullet(Drift, -1, -1, CVec3(100, 100, 0), 0, 0, CVec3(0.5f, 0, 0));
+    Bullet &n = f.bullet(b);
+    bulletStep(f.battle, b, 2.0f, f.hooks);
+    EXPECT_FLOAT_EQ(n.speed, 4.0f) << "1 + 2 × 2 is above the top speed of 4";
+    EXPECT_NEAR(n.x, 101.0f, 1e-4) << "carried 0.5 a step";
+    EXPECT_NEAR(n.y, 108.0f, 1e-4) << "4 a step along yaw 0";
+    EXPECT_NEAR(n.travelled, 9.0f, 1e-4);
+    EXPECT_FLOAT_EQ(n.life, 98.0f);
+}
