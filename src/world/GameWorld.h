@@ -183,6 +183,10 @@ private:
     void handlePauseMenu();
     void handleFirstRunMenu();
     void handleBattleKeys();
+    // The player's turrets: aim under the mouse (with the aim assistance) and fire with its
+    // buttons; the pick ray under the cursor and the camera's forward direction.
+    void playerAim(float dt);
+    bool playerAimRay(CVec3 *nearEnd, CVec3 *farEnd, CVec3 *forward) const;
     // A click alone picks the player's target among the enemies in view.
     void pickTarget();
     // The order menu, the pause menu or the hangar takes the mouse.

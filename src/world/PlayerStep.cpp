@@ -40,7 +40,7 @@ bool GameWorld::buildPoint(int type, float *x, float *y) const
     return true;
 }
 
-void GameWorld::playerStep(int elapsed, float)
+void GameWorld::playerStep(int elapsed, float dt)
 {
     Unit *player = battle.unit(battle.playerUnit);
     if (!player || player->dockedIn >= 0)
@@ -83,8 +83,10 @@ void GameWorld::playerStep(int elapsed, float)
         const bool freeAim = keyboard.isDown(Qt::Key_Control);
         ui.cursorIndex = !playerControl ? 0 : (player->target < 0 || freeAim) ? 2 : 1;
     }
-    if (playerControl)
+    if (playerControl) {
         steerPlayer(elapsed);
+        playerAim(dt);
+    }
 }
 
 void GameWorld::moveUnit(int index, int elapsed)
