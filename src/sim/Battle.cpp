@@ -67,6 +67,7 @@ void Battle::clearTables()
     firstUnit = -1;
     teams.fill(Team{});
     commanders.fill(CommanderSlot{});
+    skillAreas.clear();
     playerUnit = -1;
 }
 

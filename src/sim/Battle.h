@@ -2,6 +2,7 @@
 
 #include "math/CSpatialGrid.h"
 #include "math/Random.h"
+#include "sim/SkillAreas.h"
 #include "sim/Team.h"
 #include "sim/Unit.h"
 
@@ -34,7 +35,7 @@ public:
     int createUnit(int type, int team, float x, float y, float z, float yaw);
     // Frees a unit's slot at once.
     void removeUnit(int index);
-    // Empties the unit table, the teams and the commander slots.
+    // Empties the unit table, the teams, the commander slots and the skill areas.
     void clearTables();
     // The next free commander slot made `used` for `team` under `name`; −1 when all are used.
     int addCommander(int team, const QString &name);
@@ -77,6 +78,8 @@ public:
     static constexpr float kGridCellSize = 40.0f;
     CSpatialGrid contactGrid;
     CSpatialGrid searchGrid;
+    // The triggered skills that still last.
+    SkillAreas skillAreas;
 
 private:
     void link(int index);
