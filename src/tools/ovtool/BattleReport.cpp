@@ -53,6 +53,7 @@ void BattleReport::takeTeams(const Battle &battle, const AttributeRepository &re
         r.alliance = team.alliance < 0 ? -1 : team.alliance + 1;
         r.level = team.difficulty;
         r.resources = team.resources;
+        r.skillsUsed = team.skillsUsed;
         for (const CommanderSlot &c : battle.commanders)
             r.commanders += c.used && c.team == t ? 1 : 0;
         std::map<int, int> byType;
@@ -103,6 +104,7 @@ void BattleReport::writeJson(JsonWriter &json) const
         json.member("durability", t.durability);
         json.member("resources", t.resources);
         json.member("buildings", t.buildings);
+        json.member("skillsUsed", t.skillsUsed);
         json.endObject();
     }
     json.endArray();
@@ -127,10 +129,11 @@ QByteArray BattleReport::text() const
                    .arg(allianceText(t.alliance))
                    .arg(t.commanders)
                    .arg(t.level);
-        out += QStringLiteral("          resources %1, buildings %2, durability %3\n")
+        out += QStringLiteral("          resources %1, buildings %2, durability %3, skills used %4\n")
                    .arg(t.resources)
                    .arg(t.buildings)
-                   .arg(t.durability);
+                   .arg(t.durability)
+                   .arg(t.skillsUsed);
         QStringList units;
         for (const auto &[name, count] : t.units)
             units << QStringLiteral("%1 %2").arg(name).arg(count);

@@ -31,6 +31,7 @@ struct BattleReport {
         double durability = 0.0;
         double resources = 0.0;
         int buildings = 0;
+        int skillsUsed = 0;
     };
 
     QString map; // the map's name (its file name without ".ovm")
