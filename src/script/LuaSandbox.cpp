@@ -52,7 +52,7 @@ void *LuaSandbox::allocate(void *self, void *block, size_t oldSize, size_t newSi
         sandbox->used -= oldSize;
         return nullptr;
     }
-    if (newSize > oldSize && sandbox->used - oldSize + newSize > kMemoryLimit)
+    if (newSize > oldSize && sandbox->used - oldSize + newSize > sandbox->limit)
         return nullptr;
     void *moved = std::realloc(block, newSize);
     if (moved)
@@ -67,8 +67,11 @@ void LuaSandbox::openLibraries()
     openLibrary(L, luaopen_table, LUA_TABLIBNAME);
     openLibrary(L, luaopen_math, LUA_MATHLIBNAME);
     openLibrary(L, luaopen_os, LUA_OSLIBNAME);
-    // Coroutines are left out as well: each would start with a fresh instruction count.
-    for (const char *name : {"dofile", "loadfile", "load", "loadstring", "require", "module", "coroutine"}) {
+    // Coroutines are left out as well: each would start with a fresh instruction count. So is
+    // newproxy: a finaliser on its userdata would run script code whenever the collector
+    // happens to run, also while the game fills tables between calls, outside any budget.
+    for (const char *name :
+         {"dofile", "loadfile", "load", "loadstring", "require", "module", "coroutine", "newproxy"}) {
         lua_pushnil(L);
         lua_setglobal(L, name);
     }
@@ -100,11 +103,19 @@ bool LuaSandbox::compile(const QByteArray &source, const QString &chunkName, QSt
 bool LuaSandbox::call(int arguments, int results, QString &error)
 {
     lua_sethook(L, budgetSpent, LUA_MASKCOUNT, kInstructionBudget);
+    limit = kMemoryLimit;
     const bool ok = lua_pcall(L, arguments, results, 0) == 0;
+    limit = kMemoryLimit + kHostHeadroom;
     lua_sethook(L, nullptr, 0, 0);
     if (!ok) {
         error = topString(L);
         lua_pop(L, 1);
     }
     return ok;
+}
+
+void LuaSandbox::makeRoomForHost()
+{
+    if (used > kMemoryLimit)
+        lua_gc(L, LUA_GCCOLLECT, 0);
 }

@@ -11,9 +11,16 @@ struct lua_State;
 // string, table and math libraries and the clock functions of os; nothing that reaches
 // files, processes, modules or the debugger; source text only; bounded memory, and a
 // bounded number of instructions per call.
+//
+// The game reads and writes the state between calls (the tables it exports, the commands it
+// reads back) with raw table access only, so no script code runs outside a budgeted call.
 class LuaSandbox {
 public:
     static constexpr size_t kMemoryLimit = size_t(64) << 20;
+    // What the game itself may add beyond the scripts' limit between calls. A Lua error
+    // outside a protected call ends the process, so the game's own exports must not run out
+    // of memory when a script has used up its limit.
+    static constexpr size_t kHostHeadroom = size_t(16) << 20;
     static constexpr int kInstructionBudget = 20'000'000;
 
     LuaSandbox();
@@ -30,10 +37,16 @@ public:
     bool compile(const QByteArray &source, const QString &chunkName, QString &error);
     // Calls the function below `arguments` values like lua_pcall, with the instruction budget.
     bool call(int arguments, int results, QString &error);
+    // Before the game writes into the state: when a script's data and the garbage of earlier
+    // exports have filled the scripts' limit, a full collection gives the headroom back (Lua
+    // 5.1 does not collect by itself when an allocation fails).
+    void makeRoomForHost();
+    size_t memoryUsed() const { return used; }
 
 private:
     static void *allocate(void *self, void *block, size_t oldSize, size_t newSize);
 
     size_t used = 0;
+    size_t limit = kMemoryLimit + kHostHeadroom;
     lua_State *L = nullptr;
 };

@@ -1,8 +1,62 @@
 #include "script/ScriptHost.h"
 
 #include "common/LogSink.h"
+#include "math/Random.h"
 
 #include <QFile>
+
+#include <cmath>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+}
+
+namespace {
+
+// math.random as Lua 5.1 defines it: no argument a fraction in [0, 1), (m) a whole number in
+// [1, m], (m, n) one in [m, n]; drawn from the generator in its upvalue.
+int drawRandom(lua_State *L)
+{
+    auto *random = static_cast<Random *>(lua_touserdata(L, lua_upvalueindex(1)));
+    const int arguments = lua_gettop(L);
+    double lower = 1.0, upper = 1.0;
+    if (arguments > 2)
+        return luaL_error(L, "wrong number of arguments");
+    if (arguments >= 1)
+        upper = double(luaL_checkint(L, arguments));
+    if (arguments == 2)
+        lower = double(luaL_checkint(L, 1));
+    if (arguments >= 1)
+        luaL_argcheck(L, lower <= upper, arguments, "interval is empty");
+    // Only a call that returns draws.
+    const double r = double(random->next()) / (double(Random::kMax) + 1.0);
+    lua_pushnumber(L, arguments == 0 ? r : std::floor(r * (upper - lower + 1.0)) + lower);
+    return 1;
+}
+
+// The battle's seed decides; a script cannot reseed it.
+int ignoreSeed(lua_State *)
+{
+    return 0;
+}
+
+void drawFrom(lua_State *L, Random *random)
+{
+    lua_getglobal(L, "math");
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_pushlightuserdata(L, random);
+    lua_pushcclosure(L, drawRandom, 1);
+    lua_setfield(L, -2, "random");
+    lua_pushcfunction(L, ignoreSeed);
+    lua_setfield(L, -2, "randomseed");
+    lua_pop(L, 1);
+}
+
+} // namespace
 
 ScriptHost::ScriptHost(LogSink &log_, GameWorld *world_) : world(world_), log(log_)
 {}
@@ -34,6 +88,8 @@ bool ScriptHost::load(const QString &path)
         return false;
     }
     sandbox->openLibraries();
+    if (random)
+        drawFrom(sandbox->state(), random);
     if (!sandbox->compile(source, path, lastError) || !sandbox->call(0, 0, lastError))
         return false;
     state = std::move(sandbox);

@@ -75,6 +75,7 @@ void Battle::clearTables()
     bullets.clear();
     teams.fill(Team{});
     commanders.fill(CommanderSlot{});
+    skillAreas.clear();
     playerUnit = -1;
 }
 

@@ -3,6 +3,7 @@
 #include "math/CSpatialGrid.h"
 #include "math/Random.h"
 #include "sim/Bullet.h"
+#include "sim/SkillAreas.h"
 #include "sim/Team.h"
 #include "sim/Unit.h"
 
@@ -35,7 +36,7 @@ public:
     int createUnit(int type, int team, float x, float y, float z, float yaw);
     // Frees a unit's slot at once; bullets it fired or homed on forget it.
     void removeUnit(int index);
-    // Empties the unit and bullet tables, the teams and the commander slots.
+    // Empties the unit and bullet tables, the teams, the commander slots and the skill areas.
     void clearTables();
     // The next free commander slot made `used` for `team` under `name`; −1 when all are used.
     int addCommander(int team, const QString &name);
@@ -90,6 +91,8 @@ public:
     BulletTable bullets;
     CSpatialGrid bulletGrid;
     static_assert(kBulletSlots == BulletTable::kSlots);
+    // The triggered skills that still last.
+    SkillAreas skillAreas;
 
 private:
     void link(int index);

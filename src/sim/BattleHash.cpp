@@ -90,8 +90,9 @@ void feedUnit(Digest &d, int index, const Unit &u)
     d.each(u.sight, [&](int v) { d.i32(v); });
     d.each(u.plugs, [&](const PlugInstance &p) { feedPlug(d, p); });
     d.each(u.skillUses, [&](int v) { d.i32(v); });
+    d.each(u.skillReloads, [&](float v) { d.f32(v); });
     d.text(u.scriptName);
-    d.i32(u.scriptGroup);
+    d.text(u.scriptGroup);
 }
 
 void feedBullet(Digest &d, int index, const Bullet &b)
@@ -127,6 +128,7 @@ void feedTeam(Digest &d, const Team &t)
     d.i32(t.hits);
     d.i32(t.sshots);
     d.u64(std::bit_cast<std::uint64_t>(t.damageDealt));
+    d.i32(t.skillsUsed);
     // The building lists are rebuilt from the units at every tick.
 }
 
@@ -138,6 +140,21 @@ void feedCommander(Digest &d, const CommanderSlot &c)
     d.i32(c.unit);
     d.f32(c.timer);
     d.i32(c.base);
+}
+
+void feedSkillArea(Digest &d, const SkillArea &a)
+{
+    d.i32(a.skill);
+    d.i32(a.source);
+    d.i32(a.target);
+    d.i32(a.team);
+    for (float v :
+         {a.sourcePoint.x, a.sourcePoint.y, a.sourcePoint.z, a.targetPoint.x, a.targetPoint.y, a.targetPoint.z, a.time})
+        d.f32(v);
+    d.i32(int(a.created.size()));
+    for (int index : a.created)
+        d.i32(index);
+    d.each(a.data, [&](float v) { d.f32(v); });
 }
 
 } // namespace
@@ -156,5 +173,8 @@ std::uint64_t battleHash(const Battle &battle)
     battle.bullets.forEach([&](int index, const Bullet &b) { feedBullet(d, index, b); });
     d.each(battle.teams, [&](const Team &t) { feedTeam(d, t); });
     d.each(battle.commanders, [&](const CommanderSlot &c) { feedCommander(d, c); });
+    d.i32(battle.skillAreas.count());
+    for (const SkillArea &a : battle.skillAreas.list)
+        feedSkillArea(d, a);
     return d.value();
 }

@@ -19,6 +19,7 @@ struct Team {
     int builderSlot = -1;       // the team's first commander slot
     int buildIndex = 0;
     int difficulty = 0;
+    int skillsUsed = 0; // skills its units cast in this battle
     std::array<bool, kUnitTypes> allowed{};
     // Where the team's base was placed: the start way-point and its position.
     int startPoint = -1;

@@ -70,13 +70,15 @@ struct Unit {
     std::array<int, kTeams> sight{}; // what each team sees of it, 0 … 3
 
     std::array<PlugInstance, kPlugSlots> plugs{};
+    // Per skill slot of the definition: casts left, and steps until the skill may be cast again.
     std::array<int, kSkillSlots> skillUses{};
+    std::array<float, kSkillSlots> skillReloads{};
     std::array<int, kAttachedEffects> effects{};
 
-    // Scripts name units, put them in groups and can show them to every side.
+    // Scripts name units, put them in groups and can show them to every side. Empty: none.
     bool alwaysshow = false;
     QString scriptName;
-    int scriptGroup = 0;
+    QString scriptGroup;
 
     // The next active unit in index order, −1 at the end.
     int next = -1;

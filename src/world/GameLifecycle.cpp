@@ -59,6 +59,10 @@ bool GameWorld::newGame(int kind, const QString &mapPath)
     else
         map->load(mapPath, kind == Story);
     window.loadMapPictures(*map);
+    // The skill script lives for the run, but sees each battle's map: it is given the map while
+    // its clock stands at 0.
+    if (skillScript)
+        skillScript->runtime = 0.0;
     battle.resizeGrids(float(map->columns) * map->cellSize, float(map->rows) * map->cellSize);
 
     setUpSides(kind);
@@ -103,6 +107,10 @@ void GameWorld::loadDefinitions()
     repository.readBullets();
     repository.readSkills();
     skillScript = std::make_unique<ScriptHost>(engineLog, this);
+    // Its effects and bullets are handed over by the hooks once those exist in the world.
+    skillScript->random = &battle.random;
+    skillScript->battle = &battle;
+    skillScript->map = map.get();
     if (!skillScript->load(QStringLiteral("./") + modDirectory + QStringLiteral("/skill.lua")))
         logMessage(QStringLiteral("<font color=red>技能脚本装载失败!</font>"));
 

@@ -5,8 +5,11 @@
 #include "audio/SoundEngine.h"
 #include "data/AttributeRepository.h"
 #include "input/KeyboardManager.h"
+#include "script/ScriptHost.h"
 #include "sim/BulletPass.h"
 #include "sim/Sight.h"
+#include "sim/SkillAreas.h"
+#include "sim/SkillUse.h"
 #include "sim/UnitContact.h"
 #include "ui/InterfaceManager.h"
 #include "world/GameWindow.h"
@@ -48,7 +51,7 @@ void GameWorld::tick(int elapsed, bool lastStep)
     // 5. A paused battle keeps everything but its camera and its interface.
     if (state == Paused) {
         if (scriptLock)
-            runScripts(elapsed, dt);
+            runMapScript(elapsed, dt);
         ui.cursorIndex = ui.cursorIndex >= 0 ? 0 : ui.cursorIndex;
         updateCamera(elapsed);
         handleInterface(elapsed);
@@ -218,9 +221,22 @@ void GameWorld::bulletPass(float dt)
     lockWarning = ::bulletPass(battle, map.get(), motionHooks, combatHooks, dt);
 }
 
-void GameWorld::runScripts(int, float)
+void GameWorld::runScripts(int elapsed, float dt)
 {
-    // The skill areas and the map script run with the script work.
+    ScriptHost *skills = skillScript.get();
+    if (skills)
+        skills->updateRuntime(dt);
+    coolSkills(battle, dt);
+    stepSkillAreas(battle, dt, [skills](SkillArea &area, const std::vector<int> &units) {
+        if (skills)
+            skills->runSkill(area, units);
+    });
+    runMapScript(elapsed, dt);
+}
+
+void GameWorld::runMapScript(int, float)
+{
+    // The map script's turn comes with the map-script work.
 }
 
 void GameWorld::upkeep(int elapsed, float dt, bool lastStep)

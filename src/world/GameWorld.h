@@ -200,7 +200,9 @@ private:
     void contactPass(float dt);
     void cameraModeAndCockpit();
     void bulletPass(float dt);
+    // Step 11: the skill script's clock, the skill reloads, the skill areas, the map script.
     void runScripts(int elapsed, float dt);
+    void runMapScript(int elapsed, float dt);
     void upkeep(int elapsed, float dt, bool lastStep);
     void moveUnit(int index, int elapsed);
     void playerStep(int elapsed, float dt);

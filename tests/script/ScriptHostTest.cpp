@@ -1,11 +1,14 @@
 // Loading and closing map and skill scripts, inside the sandbox that mods' scripts get.
 #include "script/ScriptHost.h"
+#include "math/Random.h"
 #include "support/RecordingLog.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 extern "C" {
 #include <lua.h>
@@ -104,6 +107,24 @@ TEST(ScriptHost, OnlyTheHarmlessLibrariesAreThere)
     )")));
     EXPECT_EQ(f.global("present"), "");
     EXPECT_EQ(f.global("libraries"), "functionfunctionfunctionfunction");
+}
+
+TEST(ScriptHost, MathRandomDrawsFromTheGeneratorItIsGiven)
+{
+    ScriptFixture f;
+    Random random(3);
+    f.host.random = &random;
+    ASSERT_TRUE(f.host.load(f.script("math.randomseed(99)\n"
+                                     "drawn = string.format('%.9f %d %d', math.random(), math.random(6),"
+                                     " math.random(-2, 2))\n"
+                                     "empty = tostring(pcall(math.random, 3, 1))\n")));
+    // The same three draws from a generator of the same seed, as Lua 5.1 scales them.
+    Random same(3);
+    const auto fraction = [&same] { return double(same.next()) / (Random::kMax + 1.0); };
+    const double a = fraction(), b = std::floor(fraction() * 6) + 1, c = std::floor(fraction() * 5) - 2;
+    EXPECT_EQ(f.global("drawn"), QString::asprintf("%.9f %d %d", a, int(b), int(c)));
+    EXPECT_EQ(f.global("empty"), "false");
+    EXPECT_EQ(random.state(), same.state()) << "reseeding from the script changes nothing";
 }
 
 } // namespace

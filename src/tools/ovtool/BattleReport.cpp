@@ -57,6 +57,7 @@ void BattleReport::takeTeams(const Battle &battle, const AttributeRepository &re
         r.hits = team.hits;
         r.sshots = team.sshots;
         r.damage = team.damageDealt;
+        r.skillsUsed = team.skillsUsed;
         for (const CommanderSlot &c : battle.commanders)
             r.commanders += c.used && c.team == t ? 1 : 0;
         std::map<int, int> byType;
@@ -111,6 +112,7 @@ void BattleReport::writeJson(JsonWriter &json) const
         json.member("hits", t.hits);
         json.member("sshots", t.sshots);
         json.member("damage", t.damage);
+        json.member("skillsUsed", t.skillsUsed);
         json.endObject();
     }
     json.endArray();
@@ -135,10 +137,11 @@ QByteArray BattleReport::text() const
                    .arg(allianceText(t.alliance))
                    .arg(t.commanders)
                    .arg(t.level);
-        out += QStringLiteral("          resources %1, buildings %2, durability %3\n")
+        out += QStringLiteral("          resources %1, buildings %2, durability %3, skills used %4\n")
                    .arg(t.resources)
                    .arg(t.buildings)
-                   .arg(t.durability);
+                   .arg(t.durability)
+                   .arg(t.skillsUsed);
         out += QStringLiteral("          shots %1, hits %2, S-shots %3, damage dealt %4\n")
                    .arg(t.shots)
                    .arg(t.hits)

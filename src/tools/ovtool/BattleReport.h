@@ -37,6 +37,7 @@ struct BattleReport {
         qint64 hits = 0;
         qint64 sshots = 0;
         double damage = 0.0;
+        int skillsUsed = 0;
     };
 
     QString map; // the map's name (its file name without ".ovm")

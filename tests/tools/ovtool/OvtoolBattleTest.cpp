@@ -132,6 +132,7 @@ TEST(OvtoolBattle, TheSidesAreTheMenusRowsAndTheReportShowsThem)
         EXPECT_LT(team["resources"].toDouble(), 520.0) << t;
         // One base each; every commander flies a flagship beside it, with its escort.
         EXPECT_EQ(team["buildings"].toInt(), 1) << t;
+        EXPECT_GE(team["skillsUsed"].toInt(-1), 0) << t;
         const QJsonObject units = team["units"].toObject();
         int count = 0;
         for (const QJsonValue v : units)

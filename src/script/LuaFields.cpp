@@ -1,0 +1,183 @@
+#include "script/LuaFields.h"
+
+#include <cfloat>
+#include <cmath>
+
+extern "C" {
+#include <lua.h>
+}
+
+int absoluteIndex(lua_State *L, int index)
+{
+    return index < 0 && index > LUA_REGISTRYINDEX ? lua_gettop(L) + index + 1 : index;
+}
+
+std::optional<int> wholeNumber(double value)
+{
+    if (!std::isfinite(value) || value < -2147483648.0 || value >= 2147483648.0)
+        return std::nullopt;
+    return int(std::trunc(value));
+}
+
+std::optional<double> numberOnTop(lua_State *L)
+{
+    if (lua_type(L, -1) != LUA_TNUMBER)
+        return std::nullopt;
+    const double v = lua_tonumber(L, -1);
+    if (!std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+namespace {
+
+std::optional<float> asFloat(std::optional<double> v)
+{
+    if (!v || std::fabs(*v) > double(FLT_MAX))
+        return std::nullopt;
+    return float(*v);
+}
+
+std::optional<int> asInt(std::optional<double> v)
+{
+    return v ? wholeNumber(*v) : std::nullopt;
+}
+
+std::optional<double> popNumber(lua_State *L)
+{
+    const std::optional<double> v = numberOnTop(L);
+    lua_pop(L, 1);
+    return v;
+}
+
+} // namespace
+
+void pushField(lua_State *L, int table, const char *key)
+{
+    table = absoluteIndex(L, table);
+    lua_pushstring(L, key);
+    lua_rawget(L, table);
+}
+
+void pushEntry(lua_State *L, int table, int index)
+{
+    lua_rawgeti(L, absoluteIndex(L, table), index);
+}
+
+bool fieldIsTable(lua_State *L, int table, const char *key)
+{
+    pushField(L, table, key);
+    const bool is = lua_type(L, -1) == LUA_TTABLE;
+    lua_pop(L, 1);
+    return is;
+}
+
+std::optional<double> readNumber(lua_State *L, int table, const char *key)
+{
+    pushField(L, table, key);
+    return popNumber(L);
+}
+
+std::optional<float> readFloat(lua_State *L, int table, const char *key)
+{
+    return asFloat(readNumber(L, table, key));
+}
+
+std::optional<int> readInt(lua_State *L, int table, const char *key)
+{
+    return asInt(readNumber(L, table, key));
+}
+
+std::optional<bool> readBool(lua_State *L, int table, const char *key)
+{
+    pushField(L, table, key);
+    std::optional<bool> v;
+    if (lua_type(L, -1) == LUA_TBOOLEAN)
+        v = lua_toboolean(L, -1) != 0;
+    lua_pop(L, 1);
+    return v;
+}
+
+std::optional<QString> readText(lua_State *L, int table, const char *key, int maxBytes)
+{
+    pushField(L, table, key);
+    std::optional<QString> v;
+    if (lua_type(L, -1) == LUA_TSTRING) {
+        size_t length = 0;
+        const char *bytes = lua_tolstring(L, -1, &length);
+        if (length <= size_t(maxBytes))
+            v = QString::fromUtf8(bytes, qsizetype(length));
+    }
+    lua_pop(L, 1);
+    return v;
+}
+
+std::optional<float> readFloatAt(lua_State *L, int table, int index)
+{
+    pushEntry(L, table, index);
+    return asFloat(popNumber(L));
+}
+
+std::optional<int> readIntAt(lua_State *L, int table, int index)
+{
+    pushEntry(L, table, index);
+    return asInt(popNumber(L));
+}
+
+void popIntoField(lua_State *L, int table, const char *key)
+{
+    table = absoluteIndex(L, table);
+    lua_pushstring(L, key);
+    lua_insert(L, -2);
+    lua_rawset(L, table);
+}
+
+void popIntoEntry(lua_State *L, int table, int index)
+{
+    lua_rawseti(L, absoluteIndex(L, table), index);
+}
+
+void writeNumber(lua_State *L, int table, const char *key, double value)
+{
+    table = absoluteIndex(L, table);
+    lua_pushnumber(L, value);
+    popIntoField(L, table, key);
+}
+
+void writeBool(lua_State *L, int table, const char *key, bool value)
+{
+    table = absoluteIndex(L, table);
+    lua_pushboolean(L, value ? 1 : 0);
+    popIntoField(L, table, key);
+}
+
+void writeText(lua_State *L, int table, const char *key, const QString &value)
+{
+    table = absoluteIndex(L, table);
+    const QByteArray bytes = value.toUtf8();
+    lua_pushlstring(L, bytes.constData(), size_t(bytes.size()));
+    popIntoField(L, table, key);
+}
+
+void writeNumberAt(lua_State *L, int table, int index, double value)
+{
+    table = absoluteIndex(L, table);
+    lua_pushnumber(L, value);
+    lua_rawseti(L, table, index);
+}
+
+void pushGlobal(lua_State *L, const char *name)
+{
+    pushField(L, LUA_GLOBALSINDEX, name);
+}
+
+void popIntoGlobal(lua_State *L, const char *name)
+{
+    popIntoField(L, LUA_GLOBALSINDEX, name);
+}
+
+void setGlobalNumber(lua_State *L, const char *name, double value)
+{
+    lua_pushnumber(L, value);
+    popIntoGlobal(L, name);
+}

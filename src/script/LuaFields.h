@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+struct lua_State;
+
+// The fields of the tables that the game and its scripts exchange. Every access is raw, so
+// no metamethod of a script runs while the game reads or writes. A read gives nothing for a
+// missing field and for a field of the wrong type alike; a number must be finite (and, read
+// as a float or an integer, representable as one), so NaN and infinities count as missing.
+
+// The stack index as an absolute one, so that pushing does not move it.
+int absoluteIndex(lua_State *L, int index);
+
+// The whole part of a finite number within the range of int; nothing otherwise.
+std::optional<int> wholeNumber(double value);
+
+// The value at the top of the stack as a number (popping nothing).
+std::optional<double> numberOnTop(lua_State *L);
+
+// Pushes table[key] or table[index] (raw); the caller pops it.
+void pushField(lua_State *L, int table, const char *key);
+void pushEntry(lua_State *L, int table, int index);
+bool fieldIsTable(lua_State *L, int table, const char *key);
+
+std::optional<double> readNumber(lua_State *L, int table, const char *key);
+std::optional<float> readFloat(lua_State *L, int table, const char *key);
+std::optional<int> readInt(lua_State *L, int table, const char *key);
+std::optional<bool> readBool(lua_State *L, int table, const char *key);
+// Strings only (Lua would turn a number into text; here it is of the wrong type). Texts
+// longer than `maxBytes` bytes of UTF-8 are refused as well.
+std::optional<QString> readText(lua_State *L, int table, const char *key, int maxBytes);
+std::optional<float> readFloatAt(lua_State *L, int table, int index);
+std::optional<int> readIntAt(lua_State *L, int table, int index);
+
+void writeNumber(lua_State *L, int table, const char *key, double value);
+void writeBool(lua_State *L, int table, const char *key, bool value);
+void writeText(lua_State *L, int table, const char *key, const QString &value);
+void writeNumberAt(lua_State *L, int table, int index, double value);
+// Pops the value at the top of the stack into table[key] / table[index].
+void popIntoField(lua_State *L, int table, const char *key);
+void popIntoEntry(lua_State *L, int table, int index);
+
+// The globals, raw as well.
+void pushGlobal(lua_State *L, const char *name);
+void popIntoGlobal(lua_State *L, const char *name);
+void setGlobalNumber(lua_State *L, const char *name, double value);

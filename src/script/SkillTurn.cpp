@@ -1,0 +1,157 @@
+// The skill script's turns: its clock once per tick, and one call per skill area.
+#include "script/ScriptHost.h"
+
+#include "data/SkillDefinition.h"
+#include "script/LuaFields.h"
+#include "script/ScriptCommands.h"
+#include "script/UnitRecord.h"
+#include "sim/Battle.h"
+#include "world/map/GameMap.h"
+
+#include <algorithm>
+
+extern "C" {
+#include <lua.h>
+}
+
+namespace {
+
+// The deepest the exports nest: a list, a record, its sub-table, a key and a value.
+constexpr int kStackNeeded = 16;
+
+void exportMap(lua_State *L, const GameMap *map)
+{
+    lua_createtable(L, 0, 3);
+    writeNumber(L, -1, "width", map ? map->columns : 0);
+    writeNumber(L, -1, "height", map ? map->rows : 0);
+    const int count = map ? int(map->wayPoints.size()) : 0;
+    lua_createtable(L, count, 1);
+    for (int i = 0; i < count; ++i) {
+        const WayPoint &w = map->wayPoints[size_t(i)];
+        lua_createtable(L, 0, 3);
+        writeNumber(L, -1, "x", double(w.x));
+        writeNumber(L, -1, "y", double(w.y));
+        writeNumber(L, -1, "radius", double(w.radius));
+        popIntoEntry(L, -2, i);
+    }
+    writeNumber(L, -1, "size", count);
+    popIntoField(L, -2, "waypoint");
+    popIntoGlobal(L, "map");
+}
+
+void exportUnitOrNone(lua_State *L, const Battle &battle, const GameMap *map, const char *name, int index)
+{
+    if (battle.unit(index))
+        pushUnitRecord(L, battle, map, index);
+    else
+        lua_pushnumber(L, -1);
+    popIntoGlobal(L, name);
+}
+
+void exportUnitList(lua_State *L, const Battle &battle, const GameMap *map, const char *name,
+                    const std::vector<int> &units)
+{
+    lua_createtable(L, int(units.size()), 1);
+    int size = 0;
+    for (int index : units)
+        if (battle.unit(index)) {
+            pushUnitRecord(L, battle, map, index);
+            popIntoEntry(L, -2, size++);
+        }
+    writeNumber(L, -1, "size", size);
+    popIntoGlobal(L, name);
+}
+
+void exportPoint(lua_State *L, const CVec3 &p, const char *x, const char *y, const char *z)
+{
+    setGlobalNumber(L, x, double(p.x));
+    setGlobalNumber(L, y, double(p.y));
+    setGlobalNumber(L, z, double(p.z));
+}
+
+void readPoint(lua_State *L, CVec3 &p, const char *x, const char *y, const char *z)
+{
+    if (const auto v = readFloat(L, LUA_GLOBALSINDEX, x))
+        p.x = *v;
+    if (const auto v = readFloat(L, LUA_GLOBALSINDEX, y))
+        p.y = *v;
+    if (const auto v = readFloat(L, LUA_GLOBALSINDEX, z))
+        p.z = *v;
+}
+
+} // namespace
+
+void ScriptHost::updateRuntime(float dt)
+{
+    if (!state)
+        return;
+    lua_State *L = state->state();
+    lua_settop(L, 0);
+    state->makeRoomForHost();
+    lua_checkstack(L, kStackNeeded);
+    if (runtime == 0.0)
+        exportMap(L, map);
+    setGlobalNumber(L, "elapsedtime", double(dt));
+    runtime += double(dt);
+}
+
+void ScriptHost::runSkill(SkillArea &area, const std::vector<int> &units)
+{
+    if (!state || !battle)
+        return;
+    // Units that are gone are forgotten by the area.
+    if (!battle->unit(area.source))
+        area.source = -1;
+    if (!battle->unit(area.target))
+        area.target = -1;
+    std::erase_if(area.created, [this](int index) { return !battle->unit(index); });
+    // A host that failed once is never called again; without a call the turn changes nothing.
+    if (failed)
+        return;
+
+    lua_State *L = state->state();
+    lua_settop(L, 0);
+    state->makeRoomForHost();
+    lua_checkstack(L, kStackNeeded);
+    pushGlobal(L, "outbuffer");
+    if (lua_type(L, -1) == LUA_TTABLE)
+        writeNumber(L, -1, "size", 0);
+    lua_pop(L, 1);
+
+    exportUnitOrNone(L, *battle, map, "sourceunit", area.source);
+    exportUnitOrNone(L, *battle, map, "targetunit", area.target);
+    exportUnitList(L, *battle, map, "bingounit", units);
+    exportUnitList(L, *battle, map, "createdunit", area.created);
+    exportPoint(L, area.sourcePoint, "x", "y", "z");
+    exportPoint(L, area.targetPoint, "x2", "y2", "z2");
+    setGlobalNumber(L, "durability", double(area.time));
+    lua_createtable(L, SkillArea::kDataCount, 0);
+    for (int i = 0; i < SkillArea::kDataCount; ++i)
+        writeNumberAt(L, -1, i, double(area.data[size_t(i)]));
+    popIntoGlobal(L, "data");
+
+    // The function is the one the skill's `fname` names (its number when the file names none).
+    const QByteArray function = area.definition ? area.definition->fname.toUtf8() : QByteArray::number(area.skill);
+    lua_pushlstring(L, function.constData(), size_t(function.size()));
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    QString error;
+    if (!state->call(0, 0, error)) {
+        failed = true;
+        lastError = error;
+        logMessage(QStringLiteral("<font color=red>执行技能脚本时失败!</font>"));
+    }
+    lua_settop(L, 0);
+    state->makeRoomForHost();
+
+    pushGlobal(L, "data");
+    if (lua_type(L, -1) == LUA_TTABLE)
+        for (int i = 0; i < SkillArea::kDataCount; ++i)
+            if (const auto v = readFloatAt(L, -1, i))
+                area.data[size_t(i)] = *v;
+    lua_pop(L, 1);
+    readPoint(L, area.sourcePoint, "x", "y", "z");
+    readPoint(L, area.targetPoint, "x2", "y2", "z2");
+
+    executeSkillCommands(L, *this, area);
+    lua_settop(L, 0);
+}
