@@ -27,6 +27,17 @@ int placeOnCircle(Battle &b, int type, int team, float cx, float cy, float radiu
                         float(angle));
 }
 
+// A commander's unit starts with five uses of each of its skills.
+constexpr int kCommanderSkillUses = 5;
+
+void giveSkillUses(Battle &b, int unit)
+{
+    Unit &u = b.units[size_t(unit)];
+    const UnitDefinition *def = typeOf(b, u);
+    for (int i = 0; def && i < Unit::kSkillSlots; ++i)
+        u.skillUses[size_t(i)] = def->skills[size_t(i)] >= 0 ? kCommanderSkillUses : 0;
+}
+
 int placeFlagship(Battle &b, int slot, int pilotIndex, float cx, float cy)
 {
     CommanderSlot &c = b.commanders[size_t(slot)];
@@ -44,6 +55,7 @@ int placeFlagship(Battle &b, int slot, int pilotIndex, float cx, float cy)
     if (unit < 0)
         return -1;
     b.units[size_t(unit)].pilot = pilotIndex;
+    giveSkillUses(b, unit);
     c.unit = unit;
     return unit;
 }
@@ -175,8 +187,10 @@ int replaceUnit(Battle &b, int index, int type)
     n.ai = before.ai;
     n.captain = before.captain;
     for (CommanderSlot &c : b.commanders)
-        if (c.used && c.unit == index)
+        if (c.used && c.unit == index) {
             c.unit = u;
+            giveSkillUses(b, u);
+        }
     if (b.playerUnit == index)
         b.playerUnit = u;
     // Followers stay with their leader under its new type.

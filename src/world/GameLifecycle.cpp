@@ -107,7 +107,7 @@ void GameWorld::loadDefinitions()
     repository.readBullets();
     repository.readSkills();
     skillScript = std::make_unique<ScriptHost>(engineLog, this);
-    // Its effects and bullets are handed over by the hooks once those exist in the world.
+    wireScriptHooks(*skillScript);
     skillScript->random = &battle.random;
     skillScript->battle = &battle;
     skillScript->map = map.get();

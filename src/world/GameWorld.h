@@ -170,6 +170,8 @@ public:
 private:
     void setProgress(const QString &text, float value);
     void wireCombat();
+    // What a script's commands reach in the world: bullets (and effects, once they exist).
+    void wireScriptHooks(ScriptHost &host);
     void loadDefinitions();
     void setUpSides(int kind);
     void placeBase(int team, std::vector<int> &startPoints);

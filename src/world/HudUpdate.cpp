@@ -140,9 +140,10 @@ void GameWorld::updateHud()
             icon->visible = true;
             icon->textureName = repository.skill(skill)->icon;
             icon->texturePending = false;
-            // Dimmed when no use is left.
+            // Red when no use is left, faint while it reloads.
             const bool spent = player->skillUses[size_t(i)] <= 0;
             icon->texg = icon->texb = spent ? 0.0f : 1.0f;
+            icon->texa = player->skillReloads[size_t(i)] > 0.0f ? 0.4f : 1.0f;
         }
         setText(hud2.skillcount[size_t(i)], QStringLiteral("/1/%1").arg(player->skillUses[size_t(i)]));
     }

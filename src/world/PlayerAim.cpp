@@ -9,6 +9,7 @@
 #include "sim/PlugAim.h"
 #include "sim/PlugFire.h"
 #include "sim/PlugTarget.h"
+#include "sim/SkillUse.h"
 #include "world/GameWindow.h"
 
 #include <Qt>
@@ -88,4 +89,9 @@ void GameWorld::playerAim(float dt)
         if (onAim && !panels && mouse.isDown(button))
             plugFire(battle, self, s, combatHooks);
     }
+    // Skills: the digit keys from 1 (the tenth is the key after 9), cast at the point under
+    // the mouse.
+    for (int i = 0; i < Unit::kSkillSlots && hasRay; ++i)
+        if (keyboard.justPressed(Qt::Key_1 + i))
+            useSkill(battle, self, i, player->target, meetPlane(nearEnd, farEnd, planePoint, forward.negated()));
 }

@@ -79,4 +79,12 @@ void GameWorld::queueUnits(bool bySight)
                 {u.a, u.b, u.c, slot->x, slot->y, slot->z, p.azimuth, p.elevation, 1.0f, 0.0f, 0.0f, 0.0f});
         }
     });
+    // Bullets after the units: when the frame's queue runs full, the shots are what is left out.
+    const float range = hearingRange();
+    battle.bullets.forEach([&](int, const Bullet &b) {
+        const BulletDefinition *def = repository.bullet(b.definition);
+        const float dx = b.x - camera.x, dy = b.y - camera.y;
+        if (def && dx * dx + dy * dy < range * range)
+            window.queueModel(int(def->model), 0, 0, b.x, b.y, b.z, b.yaw, b.pitch, 0.0f, 1.0f);
+    });
 }
