@@ -20,8 +20,8 @@ void GameWorld::wireCombat()
         if (!window.sceneMatrices(m))
             return true;
         double wx, wy, wz;
-        return projectPoint(m, p, &wx, &wy, &wz) && wx > 0.0 && wx < m.viewport[2] && wy > 0.0
-               && wy < m.viewport[3] && wz < 1.0;
+        return projectPoint(m, p, &wx, &wy, &wz) && wx > 0.0 && wx < m.viewport[2] && wy > 0.0 && wy < m.viewport[3]
+               && wz < 1.0;
     };
     // Shots and hits are heard like explosions: only within the hearing range.
     combatHooks.playSound = [this](int effect, const CVec3 &p, const CVec3 &v) {

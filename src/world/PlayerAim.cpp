@@ -61,8 +61,8 @@ void GameWorld::playerAim(float dt)
     CVec3 nearEnd, farEnd, forward;
     const bool hasRay = playerAimRay(&nearEnd, &farEnd, &forward);
     const Unit *target = battle.unit(player->target);
-    const CVec3 planePoint = target ? CVec3(target->x, target->y, target->z)
-                                    : nearEnd.plus(forward.scaled(hearingRange() / 2.0f));
+    const CVec3 planePoint =
+        target ? CVec3(target->x, target->y, target->z) : nearEnd.plus(forward.scaled(hearingRange() / 2.0f));
     for (int s = 0; s < Unit::kPlugSlots; ++s) {
         PlugInstance &p = player->plugs[size_t(s)];
         const PlugDefinition *plug = repository.plug(p.plug);
