@@ -24,6 +24,7 @@ void KeyboardManager::press(int key)
         if (entries[i].key == key) {
             entries[i].timer = 0;
             entries[i].toggle = !entries[i].toggle;
+            entries[i].releaseDue = false;
             return;
         }
     }
@@ -36,10 +37,14 @@ void KeyboardManager::press(int key)
 void KeyboardManager::release(int key)
 {
     for (int i = 0; i < count; ++i) {
-        if (entries[i].key == key) {
-            entries[i].timer += 5000;
-            entries[i].released = true;
+        if (entries[i].key != key)
+            continue;
+        if (entries[i].timer == 0) {
+            entries[i].releaseDue = true;
+            continue;
         }
+        entries[i].timer += 5000;
+        entries[i].released = true;
     }
 }
 
@@ -49,6 +54,13 @@ void KeyboardManager::update(int elapsed)
     while (i < count) {
         Entry &e = entries[i];
         e.released = false;
+        if (e.releaseDue) {
+            e.releaseDue = false;
+            e.timer = 5000;
+            e.released = true;
+            ++i;
+            continue;
+        }
         if (e.timer > 5199) {
             std::move(entries.begin() + i + 1, entries.begin() + count, entries.begin() + i);
             --count;

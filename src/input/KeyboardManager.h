@@ -16,6 +16,9 @@ public:
         int timer = 0; // 0 pressed this step, 1..4999 held, 5000..5200 released
         bool toggle = false;
         bool released = false;
+        // Released in the step it was pressed in: the release shows in the next step, so that
+        // a tap shorter than a step is still seen as a press.
+        bool releaseDue = false;
     };
 
     explicit KeyboardManager(LogSink *log = nullptr);

@@ -22,6 +22,7 @@ void MouseManager::press(int button)
         b.toggle = false;
     b.everPressed = true;
     b.timer = 0;
+    b.releaseDue = false;
     pressX = x;
     pressY = y;
 }
@@ -30,8 +31,13 @@ void MouseManager::release(int button)
 {
     if (!valid(button))
         return;
-    buttons[button].released = true;
-    buttons[button].timer = 200;
+    Button &b = buttons[button];
+    if (b.everPressed && b.timer == 0) {
+        b.releaseDue = true;
+        return;
+    }
+    b.released = true;
+    b.timer = 200;
 }
 
 void MouseManager::setPosition(int x_, int y_)
@@ -55,6 +61,12 @@ void MouseManager::positions(int *px, int *py, int *cx, int *cy) const
 void MouseManager::update(int elapsed)
 {
     for (Button &b : buttons) {
+        if (b.releaseDue) {
+            b.releaseDue = false;
+            b.released = true;
+            b.timer = 200;
+            continue;
+        }
         if (b.timer < 199)
             b.timer = std::min(b.timer + elapsed, 199);
         else if (b.timer >= 200)

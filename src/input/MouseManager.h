@@ -13,6 +13,9 @@ public:
         int timer = 0; // 0 pressed this step, 1..199 held, 200..400 after a release
         bool toggle = false;
         bool released = false;
+        // Released in the step it was pressed in: the release shows in the next step, so that
+        // a click shorter than a step is still seen as a press.
+        bool releaseDue = false;
     };
 
     explicit MouseManager(LogSink *log = nullptr);

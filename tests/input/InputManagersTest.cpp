@@ -6,12 +6,18 @@
 
 TEST(Keyboard, PressAndReleaseWithinOneStep)
 {
+    // A tap shorter than a step: pressed in this step, released in the next.
     KeyboardManager k;
     k.press(65);
     k.release(65);
-    EXPECT_FALSE(k.justPressed(65)); // timer is now 5000
+    EXPECT_TRUE(k.justPressed(65));
+    EXPECT_FALSE(k.justReleased(65));
+    k.update(7);
+    EXPECT_FALSE(k.justPressed(65));
     EXPECT_TRUE(k.justReleased(65));
     EXPECT_FALSE(k.isDown(65));
+    k.update(7);
+    EXPECT_FALSE(k.justReleased(65));
 
     KeyboardManager k2;
     k2.press(65);
@@ -75,6 +81,22 @@ TEST(Keyboard, SecondPressFlipsToggleAndFullTableIgnoresNewKeys)
     full.press(100000);
     EXPECT_EQ(full.count, KeyboardManager::kCapacity);
     EXPECT_FALSE(full.isDown(100000));
+}
+
+TEST(Mouse, AClickShorterThanAStepIsAPressThenARelease)
+{
+    MouseManager m;
+    m.press(0);
+    m.release(0);
+    EXPECT_TRUE(m.justPressed(0));
+    EXPECT_TRUE(m.isDown(0));
+    EXPECT_FALSE(m.justReleased(0));
+    m.update(7);
+    EXPECT_FALSE(m.justPressed(0));
+    EXPECT_FALSE(m.isDown(0));
+    EXPECT_TRUE(m.justReleased(0));
+    m.update(7);
+    EXPECT_FALSE(m.justReleased(0));
 }
 
 TEST(Mouse, DoubleClickWithin200MillisecondsFlipsToggle)

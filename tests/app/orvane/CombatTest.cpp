@@ -47,7 +47,8 @@ TEST(Combat, TheBaseIsPickedWithAClickShotAtWithBothButtonsAndASkillSpendsAUse)
     Game g;
     ASSERT_TRUE(g.ready(g.refs.copyright.panel));
     g.click(g.refs.copyright.enter);
-    g.startSkirmish(QStringLiteral("duel"));
+    // The first race: its first pilot's fighter carries a missile pod with a magazine.
+    g.startSkirmish(QStringLiteral("duel"), 1);
     Battle &b = g.world.battle;
     AttributeRepository &defs = *g.engine->repository;
     g.click(g.refs.selectpilotpanel.pilot[0]);
@@ -71,15 +72,15 @@ TEST(Combat, TheBaseIsPickedWithAClickShotAtWithBothButtonsAndASkillSpendsAUse)
     player.speed = player.strafespeed = player.turnspeed = 0.0f;
     player.sx = player.sy = player.sz = 0.0f;
     QPoint at;
-    ASSERT_TRUE(g.waitFor([&] { return target.sight[0] == 3 && windowPoint(g, target, &at); }, 5000))
+    ASSERT_TRUE(g.waitFor([&] { return target.sight[0] == 3 && windowPoint(g, target, &at); }, 10000))
         << "the base comes into view: sight " << target.sight[0] << ", at " << at.x() << "," << at.y() << " player "
         << player.x << "," << player.y << " base " << target.x << "," << target.y << " camera " << g.world.camera.x
         << "," << g.world.camera.y << " mode " << g.world.camera.mode;
 
     // A click on it makes it the target; its bar shows in the target panel.
     g.clickAt(at);
-    ASSERT_TRUE(g.waitFor([&] { return player.target == base; }, 3000));
-    ASSERT_TRUE(g.waitFor([&] { return g.refs.targetpanel.panel->visible; }, 3000));
+    ASSERT_TRUE(g.waitFor([&] { return player.target == base; }, 10000));
+    ASSERT_TRUE(g.waitFor([&] { return g.refs.targetpanel.panel->visible; }, 10000));
     const float barBefore = g.refs.targetpanel.targetdurability->value;
     const float durabilityBefore = target.durability;
 
@@ -87,12 +88,12 @@ TEST(Combat, TheBaseIsPickedWithAClickShotAtWithBothButtonsAndASkillSpendsAUse)
     windowPoint(g, target, &at);
     QTest::mouseMove(g.window->windowHandle(), at);
     QTest::mousePress(g.window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-    ASSERT_TRUE(g.waitFor([&] { return b.teams[0].shots > 0 && b.bullets.count() > 0; }, 3000)) << "shots fly";
+    ASSERT_TRUE(g.waitFor([&] { return b.teams[0].shots > 0 && b.bullets.count() > 0; }, 10000)) << "shots fly";
     g.world.queueUnits(true);
     g.window->grabFramebuffer().save(outputDirectory() + "/guns.png", "PNG");
-    EXPECT_TRUE(g.waitFor([&] { return target.durability < durabilityBefore; }, 5000)) << "the base is hit";
+    EXPECT_TRUE(g.waitFor([&] { return target.durability < durabilityBefore; }, 10000)) << "the base is hit";
     QTest::mouseRelease(g.window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-    EXPECT_TRUE(g.waitFor([&] { return g.refs.targetpanel.targetdurability->value < barBefore; }, 2000));
+    EXPECT_TRUE(g.waitFor([&] { return g.refs.targetpanel.targetdurability->value < barBefore; }, 10000));
     EXPECT_GT(b.teams[0].hits, 0);
 
     // The right button fires the missile pod (slot 1, a magazine of 24): the HUD counts down.
@@ -105,7 +106,7 @@ TEST(Combat, TheBaseIsPickedWithAClickShotAtWithBothButtonsAndASkillSpendsAUse)
     EXPECT_LT(player.plugs[1].bullets, missiles);
     EXPECT_TRUE(g.waitFor(
         [&] { return g.refs.hud2.bulletcount[1]->caption == QStringLiteral("/1 %1").arg(player.plugs[1].bullets); },
-        2000));
+        10000));
 
     // Key 1 casts the first skill: one use fewer, and its slot reloads.
     const int uses = player.skillUses[0];

@@ -94,13 +94,16 @@ struct Game : EngineFixture {
         QTest::keyRelease(window, k);
         QTest::qWait(50);
     }
-    // From the main menu to a running skirmish on `mapName` with the rows as they are.
-    void startSkirmish(const QString &mapName)
+    // From the main menu to a running skirmish on `mapName` with the rows as they are, or
+    // with the first row's race set (a line of its drop-down; 0 is the random choice).
+    void startSkirmish(const QString &mapName, int firstRace = -1)
     {
         ASSERT_TRUE(ready(refs.mainmenu.panel));
         click(refs.mainmenu.singleplay);
         ASSERT_TRUE(ready(refs.singleplaymenu.panel));
         chooseLine(refs.singleplaymenu.maplist, mapName);
+        if (firstRace >= 0)
+            refs.singleplaymenu.race[0]->currentline = firstRace;
         ASSERT_TRUE(refs.singleplaymenu.vsai->visible);
         click(refs.singleplaymenu.vsai);
         ASSERT_TRUE(waitFor([&] { return world.state == GameWorld::Running; }));
