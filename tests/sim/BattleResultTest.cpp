@@ -7,12 +7,12 @@ using namespace economy;
 namespace {
 
 // Teams 0 … 3 with alliance groups and whether each has a base.
-struct Setup {
+struct Sides {
     int alliance[4];
     bool base[4];
 };
 
-void lay(Fixture &f, const Setup &s)
+void lay(Fixture &f, const Sides &s)
 {
     for (int t = 0; t < 4; ++t) {
         f.battle.teams[size_t(t)].alliance = s.alliance[t];
@@ -26,7 +26,7 @@ void lay(Fixture &f, const Setup &s)
 TEST(BattleResult, DefeatAndVictoryFollowTheBasesOfTeamZeroAndItsEnemies)
 {
     const struct {
-        Setup setup;
+        Sides setup;
         bool defeat, victory;
         int sides, winner;
     } cases[] = {
