@@ -101,7 +101,8 @@ int battleCommand(const QStringList &args)
     report.hashEvery = options.hashEvery;
     const Battle &battle = runner.world().battle;
     report.hashes.push_back({0, battleHash(battle)});
-    // The battle is over once at most one side still owns a base; otherwise the time runs out.
+    // A skirmish is over once at most one side still owns a base; otherwise the time runs out.
+    // A story's script declares its own end (and may give the sides their bases later).
     qint64 tick = 0;
     bool decided = false;
     while (tick < options.ticks && !decided) {
@@ -109,9 +110,11 @@ int battleCommand(const QStringList &args)
         ++tick;
         if (tick % options.hashEvery == 0)
             report.hashes.push_back({tick, battleHash(battle)});
-        int winner = -1;
-        decided = sidesWithBases(battle, &winner) <= 1;
-        report.winner = winner;
+        if (!story) {
+            int winner = -1;
+            decided = sidesWithBases(battle, &winner) <= 1;
+            report.winner = winner;
+        }
     }
     report.ticks = tick;
     report.seconds = double(tick) * BattleOptions::kTickMilliseconds / 1000.0;
