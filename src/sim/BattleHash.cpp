@@ -84,6 +84,7 @@ void feedUnit(Digest &d, int index, const Unit &u)
     d.i32(u.sshotCount);
     d.i32(u.alwaysshow ? 1 : 0);
     d.i32(u.dockedIn);
+    d.flag(u.retired);
     d.i32(u.captain);
     d.i32(u.order);
     d.i32(u.target);
@@ -129,6 +130,8 @@ void feedTeam(Digest &d, const Team &t)
     d.i32(t.sshots);
     d.u64(std::bit_cast<std::uint64_t>(t.damageDealt));
     d.i32(t.skillsUsed);
+    for (int v : {t.built, t.lost, t.promotions, t.capsules})
+        d.i32(v);
     // The building lists are rebuilt from the units at every tick.
 }
 
@@ -140,6 +143,7 @@ void feedCommander(Digest &d, const CommanderSlot &c)
     d.i32(c.unit);
     d.f32(c.timer);
     d.i32(c.base);
+    d.flag(c.rearming);
 }
 
 void feedSkillArea(Digest &d, const SkillArea &a)

@@ -167,6 +167,7 @@ int buildUnit(Battle &b, int type, int team, float x, float y, float z, float ya
     unit.ai = true;
     t.buildCooldown = def->builddelay;
     t.resources -= def->resource;
+    ++t.built;
     return u;
 }
 
@@ -200,5 +201,6 @@ int replaceUnit(Battle &b, int index, int type)
     // The old unit leaves with the next sweep, as a destroyed unit does.
     b.units[size_t(index)].durability = -1.0f;
     b.units[size_t(index)].captain = -1;
+    b.units[size_t(index)].retired = true;
     return u;
 }

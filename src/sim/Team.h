@@ -30,6 +30,12 @@ struct Team {
     int hits = 0;
     int sshots = 0;
     double damageDealt = 0.0;
+    // Its career in this battle: buildings it built, units it lost, pilots promoted and
+    // capsules its commanders escaped in.
+    int built = 0;
+    int lost = 0;
+    int promotions = 0;
+    int capsules = 0;
     // Its units of building type 1 … 4, rebuilt every tick.
     std::array<std::vector<int>, kBuildingTypes> buildings;
 
@@ -44,4 +50,6 @@ struct CommanderSlot {
     int unit = -1;      // the unit it flies
     float timer = 0.0f; // milliseconds to its next decision
     int base = -1;      // the base it heads for or is docked at
+    // Back from a capsule, its new unit waits in the base until the timer runs out.
+    bool rearming = false;
 };

@@ -61,6 +61,8 @@ struct Unit {
     float points = 0.0f;
     float buildTimeLeft = 0.0f; // steps; 0 when finished
     int dockedIn = -1;
+    // Replaced by a unit of another type: it leaves with the next sweep without exploding.
+    bool retired = false;
 
     // Command.
     bool ai = false;

@@ -83,6 +83,10 @@ bool GameWorld::newGame(int kind, const QString &mapPath)
 
     if (refs.pausemenu.panel)
         refs.pausemenu.panel->caption = QStringLiteral("游戏暂停");
+    // A finished battle's result disabled resuming; the next battle may be paused again.
+    if (refs.pausemenu.resume)
+        refs.pausemenu.resume->enabled = true;
+    hangarOffer = HangarOffer{};
     battle.slowMotion = false;
     window.resetFrameClock();
     scriptLock = false;

@@ -7,6 +7,8 @@
 #include "input/KeyboardManager.h"
 #include "script/ScriptHost.h"
 #include "sim/BulletPass.h"
+#include "sim/CommanderCareer.h"
+#include "sim/Economy.h"
 #include "sim/Sight.h"
 #include "sim/SkillAreas.h"
 #include "sim/SkillUse.h"
@@ -159,7 +161,10 @@ void GameWorld::sweepUnits()
 void GameWorld::destroyUnit(int index)
 {
     const Unit &u = battle.units[size_t(index)];
-    const UnitDefinition *def = repository.unit(u.type);
+    // A replaced unit only makes room for its successor: it is not lost and does not explode.
+    if (!u.retired && u.team >= 0 && u.team < Battle::kTeams)
+        ++battle.teams[size_t(u.team)].lost;
+    const UnitDefinition *def = u.retired ? nullptr : repository.unit(u.type);
     // The explosion's picture comes with the effects; its sound is heard within range.
     if (def && def->explodeaeffect >= 0) {
         const float dx = u.x - camera.x, dy = u.y - camera.y, dz = u.z - camera.z;
@@ -254,15 +259,10 @@ void GameWorld::upkeep(int elapsed, float dt, bool lastStep)
                 u.sshotCount = 0;
         }
         if (!u.finished()) {
-            u.buildTimeLeft = std::max(0.0f, u.buildTimeLeft - dt);
-            if (def->buildtime > 0.0f)
-                u.durability = std::min(def->durability, u.durability + dt * def->durability / def->buildtime * 0.75f);
+            constructionStep(u, *def, dt);
         } else if (def->buildingtype == 1 && u.team >= 0 && u.team < Battle::kTeams) {
-            float rate = 0.1f;
-            if (const auto cell = map->cellUnder(u.x, u.y))
-                rate += (7.0f * (*cell)[0] + 5.0f * (*cell)[1] + 10.0f * (*cell)[2]) / 24.0f;
-            if (battleKind == Skirmish && u.team != 0)
-                rate *= 2.0f;
+            const auto cell = map->cellUnder(u.x, u.y);
+            const float rate = incomeRate(cell ? &*cell : nullptr, battleKind == Skirmish && u.team != 0);
             battle.teams[size_t(u.team)].resources += float(elapsed) * rate / 100.0f;
         }
         if (u.dockedIn < 0)
@@ -295,7 +295,9 @@ void GameWorld::thinkUnits(int)
     // Computer-driven units think with the AI work.
 }
 
-void GameWorld::commandersStep(int)
+void GameWorld::commandersStep(int elapsed)
 {
-    // The computer commanders and the battle's result come with the command work.
+    checkBattleResult();
+    commanderTurns(battle, elapsed, commanderHooks);
+    runComputerCommanders(elapsed);
 }

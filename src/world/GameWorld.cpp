@@ -22,6 +22,7 @@ GameWorld::GameWorld(LogSink &log, const QString &mod, GameWindow &window_, Inte
     motionHooks.asteroidRadius = [this](int model) { return modelFacts.sizeHint(model); };
     map->hooks.modelDurability = [this](int slot) { return modelFacts.durability(slot); };
     wireCombat();
+    wireCommanders();
     initialiseGameState();
 }
 

@@ -2,6 +2,8 @@
 
 #include "sim/Battle.h"
 #include "sim/CombatHooks.h"
+#include "sim/CommanderCareer.h"
+#include "sim/CommanderHooks.h"
 #include "sim/MotionHooks.h"
 #include "sim/Sight.h"
 #include "world/InterfaceRefs.h"
@@ -143,6 +145,10 @@ public:
     MotionHooks motionHooks;
     // What weapons and bullets show and play (CombatWiring.cpp).
     CombatHooks combatHooks;
+    // What the commanders' promotions, capsules and returns reach (CommanderWiring.cpp).
+    CommanderHooks commanderHooks;
+    // What the hangar offers since the human's capsule last came home (its unit −1 before).
+    HangarOffer hangarOffer;
     // The listed models' durability and size, for the map's asteroids and their collisions.
     ModelFacts modelFacts;
     // The skill script, created at the first new game of the run.
@@ -170,6 +176,9 @@ public:
 private:
     void setProgress(const QString &text, float value);
     void wireCombat();
+    void wireCommanders();
+    // The human's capsule came home in `unit`: the hangar opens with its offer.
+    void openHangar(int unit);
     // What a script's commands reach in the world: bullets (and effects, once they exist).
     void wireScriptHooks(ScriptHost &host);
     void loadDefinitions();
@@ -213,7 +222,12 @@ private:
     void steerPlayer(int elapsed);
     void hudKeys();
     void thinkUnits(int elapsed);
+    // Step 16: the result, the commanders' turns and the computer's decisions.
     void commandersStep(int elapsed);
+    // Victory or defeat on the pause panel (BattleResultPanel.cpp).
+    void checkBattleResult();
+    // The computer commanders' decisions (ComputerCommanders.cpp).
+    void runComputerCommanders(int elapsed);
     void updateHud();
     void updateCamera(int elapsed);
     void handlePilotChoice();

@@ -6,6 +6,7 @@
 #include "data/AttributeRepository.h"
 #include "math/Random.h"
 #include "sim/BattleHash.h"
+#include "sim/BattleResult.h"
 #include "tools/ovtool/BattleOptions.h"
 #include "tools/ovtool/BattleReport.h"
 #include "tools/ovtool/BattleRunner.h"
@@ -97,16 +98,26 @@ int battleCommand(const QStringList &args)
     report.map = QFileInfo(options.mapFile).completeBaseName();
     report.story = story;
     report.seed = options.seed;
-    report.ticks = options.ticks;
-    report.seconds = double(options.ticks) * BattleOptions::kTickMilliseconds / 1000.0;
     report.hashEvery = options.hashEvery;
     const Battle &battle = runner.world().battle;
     report.hashes.push_back({0, battleHash(battle)});
-    for (qint64 tick = 1; tick <= options.ticks; ++tick) {
+    // A skirmish is over once at most one side still owns a base; otherwise the time runs out.
+    // A story's script declares its own end (and may give the sides their bases later).
+    qint64 tick = 0;
+    bool decided = false;
+    while (tick < options.ticks && !decided) {
         runner.tick();
+        ++tick;
         if (tick % options.hashEvery == 0)
             report.hashes.push_back({tick, battleHash(battle)});
+        if (!story) {
+            int winner = -1;
+            decided = sidesWithBases(battle, &winner) <= 1;
+            report.winner = winner;
+        }
     }
+    report.ticks = tick;
+    report.seconds = double(tick) * BattleOptions::kTickMilliseconds / 1000.0;
     report.finalHash = battleHash(battle);
     report.takeTeams(battle, runner.repository());
 

@@ -58,6 +58,10 @@ void BattleReport::takeTeams(const Battle &battle, const AttributeRepository &re
         r.sshots = team.sshots;
         r.damage = team.damageDealt;
         r.skillsUsed = team.skillsUsed;
+        r.built = team.built;
+        r.lost = team.lost;
+        r.promotions = team.promotions;
+        r.capsules = team.capsules;
         for (const CommanderSlot &c : battle.commanders)
             r.commanders += c.used && c.team == t ? 1 : 0;
         std::map<int, int> byType;
@@ -92,6 +96,7 @@ void BattleReport::writeJson(JsonWriter &json) const
         json.beginObject().member("tick", h.tick).member("hash", hashText(h.hash)).endObject();
     json.endArray();
     json.member("finalHash", hashText(finalHash));
+    json.key("result").beginObject().member("winner", winner).member("seconds", seconds).endObject();
     json.key("teams").beginArray();
     for (const TeamReport &t : teams) {
         json.beginObject();
@@ -113,6 +118,10 @@ void BattleReport::writeJson(JsonWriter &json) const
         json.member("sshots", t.sshots);
         json.member("damage", t.damage);
         json.member("skillsUsed", t.skillsUsed);
+        json.member("built", t.built);
+        json.member("lost", t.lost);
+        json.member("promotions", t.promotions);
+        json.member("capsules", t.capsules);
         json.endObject();
     }
     json.endArray();
@@ -129,6 +138,8 @@ QByteArray BattleReport::text() const
     for (const HashMark &h : hashes)
         out += QStringLiteral("  %1  %2\n").arg(h.tick, 10).arg(hashText(h.hash));
     out += QStringLiteral("final     %1\n").arg(hashText(finalHash));
+    out += winner >= 0 ? QStringLiteral("result    team %1 wins after %2 s\n").arg(winner).arg(seconds)
+                       : QStringLiteral("result    undecided after %1 s\n").arg(seconds);
     for (const TeamReport &t : teams) {
         out += QStringLiteral("team %1    %2 (race %3), alliance %4, %5 commander(s), level %6\n")
                    .arg(t.team)
@@ -147,6 +158,11 @@ QByteArray BattleReport::text() const
                    .arg(t.hits)
                    .arg(t.sshots)
                    .arg(t.damage);
+        out += QStringLiteral("          built %1, lost %2, promotions %3, capsules %4\n")
+                   .arg(t.built)
+                   .arg(t.lost)
+                   .arg(t.promotions)
+                   .arg(t.capsules);
         QStringList units;
         for (const auto &[name, count] : t.units)
             units << QStringLiteral("%1 %2").arg(name).arg(count);

@@ -38,6 +38,11 @@ struct BattleReport {
         qint64 sshots = 0;
         double damage = 0.0;
         int skillsUsed = 0;
+        // Its career: buildings built, units lost, pilots promoted, capsules escaped in.
+        int built = 0;
+        int lost = 0;
+        int promotions = 0;
+        int capsules = 0;
     };
 
     QString map; // the map's name (its file name without ".ovm")
@@ -48,6 +53,9 @@ struct BattleReport {
     int hashEvery = 0;
     std::vector<HashMark> hashes;
     std::uint64_t finalHash = 0;
+    // The lowest team of the one side that still owns a base when the battle ended; −1 when
+    // the time ran out first (or no side has a base left).
+    int winner = -1;
     std::vector<TeamReport> teams; // the teams in the battle, in team order
 
     // The teams as the battle holds them now.

@@ -260,3 +260,22 @@ TEST(OvtoolBattle, RefusedInputIsOneLineAndStatusTwo)
     }
     EXPECT_FALSE(QFile::exists(mod.path + "/config.xml"));
 }
+
+TEST(OvtoolBattle, TheBattleEndsWhenOneSideAloneOwnsABase)
+{
+    // One start point: the second side never gets a base, so the first wins at the first tick.
+    const QJsonObject won = battleJson({builtMap("story1"), "--no-script", "--seconds", "5"});
+    EXPECT_EQ(won["ticks"].toInt(), 1);
+    const QJsonObject result = won["result"].toObject();
+    EXPECT_EQ(result["winner"].toInt(-2), 0);
+    EXPECT_DOUBLE_EQ(result["seconds"].toDouble(), 0.014);
+
+    // Two bases on two sides: the time runs out first.
+    const QJsonObject open = battleJson({builtMap("duel"), "--ticks", "20"});
+    EXPECT_EQ(open["ticks"].toInt(), 20);
+    EXPECT_EQ(open["result"].toObject()["winner"].toInt(-2), -1);
+    EXPECT_DOUBLE_EQ(open["result"].toObject()["seconds"].toDouble(), 20 * 0.014);
+    for (const QJsonValue &team : open["teams"].toArray())
+        for (const char *key : {"built", "lost", "promotions", "capsules"})
+            EXPECT_GE(team[key].toInt(-1), 0) << key;
+}
