@@ -72,7 +72,9 @@ float firepower(const Battle &battle, const Unit &x, const Unit &y)
         const float agility = targetAgility > 0.0f
                                   ? std::min(kMostAgile, std::floor(bullet->maxspeed * plug->turnrate / targetAgility))
                                   : kMostAgile;
-        sum += facing(*slot) * hit * ammoOf(p, *plug) * std::floor(rateOf(*plug)) * agility;
+        // The shots per step stay a fraction: cut to a whole number, every plug that reloads for
+        // more than a step per muzzle would count for nothing.
+        sum += facing(*slot) * hit * ammoOf(p, *plug) * rateOf(*plug) * agility;
     }
     return sum;
 }
