@@ -87,8 +87,8 @@ struct Ai : ::testing::Test {
     {
         battle.searchGrid.clear();
         battle.contactGrid.clear();
-        battle.forEachUnit([this](int i, Unit &u) {
-            u.sight.fill(0);
+        battle.forEachUnit([this](int i, const Unit &u) {
+            battle.units[size_t(i)].sight.fill(0);
             battle.searchGrid.insert(i, u.x, u.y);
             battle.contactGrid.insert(i, u.x, u.y);
         });
@@ -165,7 +165,6 @@ TEST_F(Ai, ScopesReachTheSameLeadersFollowers)
         {OrderScope::AllFollowers, {a, sameType, cruiser}, {stranger, enemy}},
     };
     for (const Case &c : cases) {
-        battle.forEachUnit([](int, const Unit &) {});
         for (int i : {a, sameType, cruiser, stranger, enemy})
             unit(i).order = 0;
         ASSERT_TRUE(setOrder(battle, a, OrderFollow, c.scope));
@@ -389,7 +388,10 @@ TEST_F(Ai, StrengthRatioFavoursTheArmedAndIsSymmetric)
     EXPECT_FLOAT_EQ(unitStrengthRatio(battle, armed, twin), 1.0f);
     unit(twin).durability /= 4.0f;
     EXPECT_FLOAT_EQ(unitStrengthRatio(battle, armed, twin), 2.0f);
-    // At a point: team 0's fighter right there against team 1's fighter far off.
+    // At a point team A's nearest unit counts as if it stood there; team B's count by their
+    // own distance.
+    unit(twin).durability *= 4.0f;
+    make(Fighter, 310, 100, 1);
     EXPECT_GT(localStrengthRatio(battle, 0, 1, 100, 100), 1.0f);
     EXPECT_LT(localStrengthRatio(battle, 0, 1, 300, 100), 1.0f);
 }
