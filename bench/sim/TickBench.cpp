@@ -7,8 +7,10 @@
 #include "data/AttributeRepository.h"
 #include "input/KeyboardManager.h"
 #include "input/MouseManager.h"
+#include "sim/ComputerCommanders.h"
 #include "sim/UnitContact.h"
 #include "sim/UnitMotion.h"
+#include "sim/UnitThink.h"
 #include "ui/InterfaceManager.h"
 #include "world/GameWorld.h"
 #include "world/HeadlessWindow.h"
@@ -98,10 +100,29 @@ int main(int argc, char **argv)
     }
     const double motion = double(timer.nsecsElapsed()) / 1e6 / ticks;
 
+    // The same table with the computer flying every unit: the whole tick with the commanders'
+    // strategy after it, then the unit AI pass alone.
+    b.forEachUnit([&](int i, const Unit &) { b.units[size_t(i)].ai = true; });
+    timer.restart();
+    for (int t = 0; t < ticks; ++t) {
+        world.tick(14, true);
+        computerCommanders(b, world.map.get(), 14.0f);
+    }
+    const double withAi = double(timer.nsecsElapsed()) / 1e6 / ticks;
+    timer.restart();
+    for (int t = 0; t < ticks; ++t)
+        for (int i = b.firstUnit; i >= 0; i = b.units[size_t(i)].next)
+            unitThink(b, world.map.get(), i, 14.0f, world.combatHooks);
+    const double think = double(timer.nsecsElapsed()) / 1e6 / ticks;
+
     std::printf("units: %d of %d slots, map %.0f x %.0f\n", b.unitCount(), Battle::kUnitSlots, width, height);
     std::printf("ticks: %d of 14 ms (%.1f s simulated) in %.1f ms\n", ticks, ticks * 0.014, total);
     std::printf("mean tick (all steps): %.3f ms = %.2f %% of the 14 ms slice on one core\n", mean, mean / 14.0 * 100.0);
     std::printf("motion and contact alone: %.3f ms = %.2f %% of the slice\n", motion, motion / 14.0 * 100.0);
+    std::printf("mean tick with the AI on every unit (and the commanders' strategy): %.3f ms = %.2f %% of the slice\n",
+                withAi, withAi / 14.0 * 100.0);
+    std::printf("unit AI pass alone (%d units): %.3f ms = %.2f %% of the slice\n", b.unitCount(), think,
+                think / 14.0 * 100.0);
     std::printf("goal: motion and contact of 512 units at most 5 %% of one core: %s\n",
                 motion / 14.0 <= 0.05 ? "met" : "NOT met");
     return 0;
