@@ -17,6 +17,9 @@ struct ComputerSkirmish : Game {
         world->humanPlays = false;
         choose("skirmish4");
         setRows({true, true, false, false});
+        // Three commanders a side: the builder builds, the others go out.
+        for (int row = 0; row < 2; ++row)
+            refs().singleplaymenu.playercount[size_t(row)]->currentline = 2;
         EXPECT_TRUE(startSkirmish());
     }
     void run(int milliseconds)
