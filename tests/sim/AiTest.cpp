@@ -307,13 +307,14 @@ TEST_F(Ai, AWayPointNoEdgeReachesLeavesTheRouteEmpty)
 TEST_F(Ai, FollowingARouteTurnsTowardsTheWayPointAndPopsIt)
 {
     chain(2);
-    const int f = make(Fighter, 100, 300); // facing +y, the way-point 0 lies behind-left... straight below
-    unit(f).a = 90.0f;                     // facing −x: way-point 1 (200, 100) lies to the left behind
+    // Facing −x at (100, 300): way-point 0 at (100, 100) lies straight below, a left turn away.
+    const int f = make(Fighter, 100, 300);
+    unit(f).a = 90.0f;
     setDestination(battle, &map, f, 200, 100);
     ASSERT_EQ(route(f), (std::vector<int>{0, 1, -1}));
     followRoute(battle, &map, f);
     EXPECT_TRUE(unit(f).fd);
-    EXPECT_TRUE(unit(f).lt); // way-point 0 at (100, 100) is straight below: a left turn from −x
+    EXPECT_TRUE(unit(f).lt);
     EXPECT_FALSE(unit(f).rt);
     unit(f).x = 105.0f;
     unit(f).y = 100.0f;
