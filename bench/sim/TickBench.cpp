@@ -7,8 +7,10 @@
 #include "data/AttributeRepository.h"
 #include "input/KeyboardManager.h"
 #include "input/MouseManager.h"
+#include "sim/ComputerCommanders.h"
 #include "sim/UnitContact.h"
 #include "sim/UnitMotion.h"
+#include "sim/UnitThink.h"
 #include "ui/InterfaceManager.h"
 #include "world/GameWorld.h"
 #include "world/HeadlessWindow.h"
@@ -59,16 +61,20 @@ int main(int argc, char **argv)
     Battle &b = world.battle;
     const float width = float(world.map->columns) * world.map->cellSize;
     const float height = float(world.map->rows) * world.map->cellSize;
-    for (int i = 0; b.unitCount() < Battle::kUnitSlots; ++i) {
-        const int type = i % repository.unitCount();
-        const int u = b.createUnit(type, i % 2, float(b.random.below(int(width))), float(b.random.below(int(height))),
-                                   float(b.random.below(40)) - 20.0f, float(b.random.below(360)));
-        if (u >= 0) {
-            b.units[size_t(u)].fd = true;
+    const auto fill = [&] {
+        for (int i = 0; b.unitCount() < Battle::kUnitSlots; ++i) {
+            const int type = i % repository.unitCount();
+            const int u =
+                b.createUnit(type, i % 2, float(b.random.below(int(width))), float(b.random.below(int(height))),
+                             float(b.random.below(40)) - 20.0f, float(b.random.below(360)));
+            if (u >= 0)
+                b.units[size_t(u)].fd = true;
+            if (i > 100000)
+                break;
         }
-        if (i > 100000)
-            break;
-    }
+    };
+    fill();
+    const int units0 = b.unitCount();
     // Everything flies forward, turning, so that motion and contact have work.
     QElapsedTimer timer;
     timer.start();
@@ -98,10 +104,38 @@ int main(int argc, char **argv)
     }
     const double motion = double(timer.nsecsElapsed()) / 1e6 / ticks;
 
-    std::printf("units: %d of %d slots, map %.0f x %.0f\n", b.unitCount(), Battle::kUnitSlots, width, height);
+    const int unitsAfterPlainTicks = b.unitCount();
+
+    // The table filled again and flown by the computer: the unit AI pass alone, then the whole
+    // tick with the commanders' strategy after it. The fighting thins the table out as it goes.
+    fill();
+    b.forEachUnit([&](int i, const Unit &) { b.units[size_t(i)].ai = true; });
+    world.tick(14, true);
+    const int aiUnits = b.unitCount();
+    timer.restart();
+    for (int t = 0; t < ticks / 10; ++t)
+        for (int i = b.firstUnit; i >= 0; i = b.units[size_t(i)].next)
+            unitThink(b, world.map.get(), i, 14.0f, world.combatHooks);
+    const double think = double(timer.nsecsElapsed()) / 1e6 / (ticks / 10);
+    fill();
+    b.forEachUnit([&](int i, const Unit &) { b.units[size_t(i)].ai = true; });
+    timer.restart();
+    for (int t = 0; t < ticks; ++t) {
+        world.tick(14, true);
+        computerCommanders(b, world.map.get(), 14.0f);
+    }
+    const double withAi = double(timer.nsecsElapsed()) / 1e6 / ticks;
+
+    std::printf("units: %d of %d slots at the start, %d after the plain ticks, map %.0f x %.0f\n", units0,
+                Battle::kUnitSlots, unitsAfterPlainTicks, width, height);
     std::printf("ticks: %d of 14 ms (%.1f s simulated) in %.1f ms\n", ticks, ticks * 0.014, total);
     std::printf("mean tick (all steps): %.3f ms = %.2f %% of the 14 ms slice on one core\n", mean, mean / 14.0 * 100.0);
     std::printf("motion and contact alone: %.3f ms = %.2f %% of the slice\n", motion, motion / 14.0 * 100.0);
+    std::printf("mean tick with the AI on every unit (and the commanders' strategy): %.3f ms = %.2f %% of the slice\n",
+                withAi, withAi / 14.0 * 100.0);
+    std::printf("(the table refilled to %d units for each, %d left at the end)\n", aiUnits, b.unitCount());
+    std::printf("unit AI pass alone (%d units): %.3f ms = %.2f %% of the slice\n", aiUnits, think,
+                think / 14.0 * 100.0);
     std::printf("goal: motion and contact of 512 units at most 5 %% of one core: %s\n",
                 motion / 14.0 <= 0.05 ? "met" : "NOT met");
     return 0;

@@ -89,6 +89,14 @@ void feedUnit(Digest &d, int index, const Unit &u)
     d.i32(u.order);
     d.i32(u.target);
     d.each(u.sight, [&](int v) { d.i32(v); });
+    d.i32(u.routeLength);
+    for (int i = 0; i < u.routeLength; ++i)
+        d.i32(u.route[size_t(i)]);
+    d.i32(u.mode);
+    d.i32(int(u.planFlags));
+    d.f32(u.planTimer);
+    d.flag(u.retaliate);
+    d.i32(u.aimedPlug);
     d.each(u.plugs, [&](const PlugInstance &p) { feedPlug(d, p); });
     d.each(u.skillUses, [&](int v) { d.i32(v); });
     d.each(u.skillReloads, [&](float v) { d.f32(v); });
@@ -120,6 +128,10 @@ void feedTeam(Digest &d, const Team &t)
     d.f32(t.buildCooldown);
     d.i32(t.builderSlot);
     d.i32(t.buildIndex);
+    d.flag(t.builderMoves);
+    d.f32(t.strategicX);
+    d.f32(t.strategicY);
+    d.i32(t.strategicUnit);
     d.i32(t.difficulty);
     d.each(t.allowed, [&](bool v) { d.flag(v); });
     d.i32(t.startPoint);

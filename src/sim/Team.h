@@ -17,7 +17,11 @@ struct Team {
     float resources = 0.0f;
     float buildCooldown = 0.0f; // steps
     int builderSlot = -1;       // the team's first commander slot
-    int buildIndex = 0;
+    int buildIndex = 1;         // the builder's place in its race's build list
+    bool builderMoves = false;  // the builder looks for a new spot before it builds again
+    // Where the computer commanders send their flagships, chosen by the builder.
+    float strategicX = 0.0f, strategicY = 0.0f;
+    int strategicUnit = -1;
     int difficulty = 0;
     int skillsUsed = 0; // skills its units cast in this battle
     std::array<bool, kUnitTypes> allowed{};

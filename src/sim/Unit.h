@@ -71,6 +71,17 @@ struct Unit {
     int target = -1;
     std::array<int, kTeams> sight{}; // what each team sees of it, 0 … 3
 
+    // The computer pilot (UnitThink.h). The route is a queue of way-points, −1 standing for
+    // home; mode 0 travels along it, 1 fights.
+    static constexpr int kRouteCapacity = 64;
+    std::array<int, kRouteCapacity> route{};
+    int routeLength = 0;
+    int mode = 0;
+    unsigned planFlags = 0; // ManoeuvreFlag bits
+    float planTimer = 0.0f; // milliseconds at normal speed
+    bool retaliate = false;
+    int aimedPlug = -1;
+
     std::array<PlugInstance, kPlugSlots> plugs{};
     // Per skill slot of the definition: casts left, and steps until the skill may be cast again.
     std::array<int, kSkillSlots> skillUses{};

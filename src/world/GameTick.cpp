@@ -13,6 +13,7 @@
 #include "sim/SkillAreas.h"
 #include "sim/SkillUse.h"
 #include "sim/UnitContact.h"
+#include "sim/UnitThink.h"
 #include "ui/InterfaceManager.h"
 #include "world/GameWindow.h"
 #include "world/map/GameMap.h"
@@ -290,9 +291,14 @@ void GameWorld::hudKeys()
         displaySwitch = !displaySwitch;
 }
 
-void GameWorld::thinkUnits(int)
+void GameWorld::thinkUnits(int elapsed)
 {
-    // Computer-driven units think with the AI work.
+    // Units made during the pass (skills, scripts) think from the next tick on.
+    for (int i = battle.firstUnit; i >= 0;) {
+        const int next = battle.units[size_t(i)].next;
+        unitThink(battle, map.get(), i, float(elapsed), combatHooks);
+        i = next;
+    }
 }
 
 void GameWorld::commandersStep(int elapsed)

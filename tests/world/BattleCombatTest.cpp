@@ -21,6 +21,8 @@ struct Duel : Game {
         const CVec3 ahead = forwardVector(p.a, 0.0f).scaled(25.0f);
         enemy = b.createUnit(p.type, 1, p.x + ahead.x, p.y + ahead.y, p.z, p.a);
         EXPECT_GE(enemy, 0);
+        // These tests follow single shots: the computer pilots hold their fire.
+        b.forEachUnit([&b](int i, const Unit &) { b.units[size_t(i)].ai = false; });
     }
     Unit &unit(int i) { return world->battle.units[size_t(i)]; }
     // A bullet of `type` leaving `from`'s centre straight at `at`, 4 beyond `from`'s body.

@@ -1,0 +1,301 @@
+#include "sim/ComputerCommanders.h"
+
+#include "data/AttributeRepository.h"
+#include "math/Angles.h"
+#include "sim/Alliance.h"
+#include "sim/Battle.h"
+#include "sim/Commanders.h"
+#include "sim/MotionConstants.h"
+#include "sim/Orders.h"
+#include "sim/Route.h"
+#include "sim/StrengthRatio.h"
+#include "world/map/GameMap.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kDecisionDelay = 2000;  // milliseconds, drawn below this
+constexpr int kSavingDelay = 10000;   // the builder waits at least this while it saves up
+constexpr int kSavingSpread = 5000;   // … and up to this much longer
+constexpr float kAffordRepair = 0.7f; // durability it must be able to pay back to
+constexpr int kBases = 0;             // index of `buildingtype` 1 in the team's lists
+constexpr int kTowers = 3;            // index of `buildingtype` 4
+constexpr int kTravel = 0;
+
+struct Context {
+    Battle &battle;
+    const GameMap *map;
+    CommanderSlot &slot;
+    int slotIndex;
+    int index;
+    Unit &flagship;
+    const UnitDefinition &definition;
+    Team &team;
+};
+
+const std::vector<int> &bases(const Team &t)
+{
+    return t.buildings[size_t(kBases)];
+}
+
+bool holdsGround(const Team &t)
+{
+    return !bases(t).empty() && !t.buildings[size_t(kTowers)].empty();
+}
+
+void headFor(Context &c, float x, float y)
+{
+    c.flagship.mode = kTravel;
+    setDestination(c.battle, c.map, c.index, x, y);
+}
+
+int randomBase(Context &c)
+{
+    const std::vector<int> &list = bases(c.team);
+    return list.empty() ? -1 : list[size_t(c.battle.random.below(int(list.size())))];
+}
+
+void headForBase(Context &c, int base, bool retaliate)
+{
+    if (const Unit *b = c.battle.unit(base)) {
+        headFor(c, b->x, b->y);
+        c.flagship.retaliate = retaliate;
+    }
+}
+
+float nextDelay(Battle &battle)
+{
+    return float(battle.random.below(kDecisionDelay));
+}
+
+// Returns the wait before the next decision.
+float repair(Context &c, const StrategyHooks &hooks)
+{
+    Unit &f = c.flagship;
+    if (c.slot.base >= 0) {
+        const Unit *b = c.battle.unit(c.slot.base);
+        const UnitDefinition *bd = b ? unitDefinition(c.battle, *b) : nullptr;
+        if (!bd || bd->buildingtype != 1 || b->team != f.team)
+            c.slot.base = -1;
+    }
+    if (c.slot.base < 0) {
+        const float payable = f.durability + f.points / std::max(c.definition.pointmultiplier, 0.0001f);
+        if (payable >= kAffordRepair * c.definition.durability) {
+            c.slot.base = randomBase(c);
+            headForBase(c, c.slot.base, false);
+        }
+        return nextDelay(c.battle);
+    }
+    f.mode = kTravel;
+    if (f.dockedIn >= 0) {
+        dock(c.battle, c.index, -1);
+        f.retaliate = true;
+        c.slot.base = -1;
+    } else if (f.routeLength == 0 && dock(c.battle, c.index, c.slot.base)) {
+        if (hooks.repairDocked)
+            return hooks.repairDocked(c.slotIndex, c.index, c.slot.base);
+    }
+    return nextDelay(c.battle);
+}
+
+// The builder's next place to build at: anywhere once the team holds ground, else a way-point
+// away from home, leaning towards the well connected ones.
+void moveToNewSpot(Context &c)
+{
+    if (!c.map || c.map->wayPoints.empty())
+        return;
+    const std::vector<WayPoint> &points = c.map->wayPoints;
+    if (holdsGround(c.team)) {
+        const WayPoint &w = points[size_t(c.battle.random.below(int(points.size())))];
+        headFor(c, w.x, w.y);
+        return;
+    }
+    const float farX = float(c.map->columns) * c.map->cellSize, farY = float(c.map->rows) * c.map->cellSize;
+    const float fromX = (c.team.startX + c.flagship.x + farX) / 3.0f;
+    const float fromY = (c.team.startY + c.flagship.y + farY) / 3.0f;
+    int best = -1;
+    float bestScore = 0.0f;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (int(i) == c.team.startPoint)
+            continue;
+        const int links = int(points[i].neighbours.size());
+        const int r = c.battle.random.below(links * links);
+        const float score = std::hypot(points[i].x - fromX, points[i].y - fromY) / float(r + 1);
+        if (best < 0 || score < bestScore) {
+            best = int(i);
+            bestScore = score;
+        }
+    }
+    if (best >= 0)
+        headFor(c, points[size_t(best)].x, points[size_t(best)].y);
+}
+
+// Among the units of a random hostile team with bases, the one where the own team is locally
+// strongest becomes the team's strategic target.
+void chooseStrategicTarget(Context &c)
+{
+    std::vector<int> hostile;
+    for (int t = 0; t < Battle::kTeams; ++t)
+        if (c.battle.teams[size_t(t)].exists && !friendlyTeams(c.battle, c.flagship.team, t)
+            && !bases(c.battle.teams[size_t(t)]).empty())
+            hostile.push_back(t);
+    if (hostile.empty())
+        return;
+    const int enemy = hostile[size_t(c.battle.random.below(int(hostile.size())))];
+    int best = -1;
+    float bestRatio = 0.0f;
+    c.battle.forEachUnit([&](int i, const Unit &u) {
+        if (u.team != enemy)
+            return;
+        const float r = localStrengthRatio(c.battle, c.flagship.team, enemy, u.x, u.y);
+        if (best < 0 || r > bestRatio) {
+            best = i;
+            bestRatio = r;
+        }
+    });
+    if (best < 0)
+        return;
+    c.team.strategicUnit = best;
+    c.team.strategicX = c.battle.units[size_t(best)].x;
+    c.team.strategicY = c.battle.units[size_t(best)].y;
+}
+
+float build(Context &c)
+{
+    const RaceDefinition *race = c.battle.definitions->race(c.team.race);
+    if (c.team.buildIndex < 0 || c.team.buildIndex >= RaceDefinition::BuildingCapacity)
+        c.team.buildIndex = 0;
+    const int type = race ? race->buildings[size_t(c.team.buildIndex)] : -1;
+    const UnitDefinition *td = c.battle.definitions->unit(type);
+    if (!td) {
+        // An empty place in the list: start over.
+        c.team.buildIndex = c.battle.random.below(2);
+        return nextDelay(c.battle);
+    }
+    if (c.team.resources >= td->resource) {
+        if (c.team.builderMoves) {
+            moveToNewSpot(c);
+            c.team.builderMoves = false;
+        } else if (c.flagship.routeLength == 0) {
+            const Unit &f = c.flagship;
+            const float distance = c.definition.radius + td->radius + 1.0f;
+            const CVec3 ahead = forwardVector(f.a, 0.0f);
+            const int built =
+                buildUnit(c.battle, type, f.team, f.x + ahead.x * distance, f.y + ahead.y * distance, f.z, f.a);
+            if (built < 0)
+                c.team.builderMoves = true;
+            else
+                c.team.buildIndex = c.battle.random.below(2);
+        }
+        return nextDelay(c.battle);
+    }
+    c.team.builderMoves = true;
+    if (holdsGround(c.team))
+        chooseStrategicTarget(c);
+    return float(kSavingDelay + c.battle.random.below(kSavingSpread));
+}
+
+// The nearest own building of the list that is under attack and badly hurt.
+int buildingInNeed(Context &c, const std::vector<int> &list)
+{
+    int best = -1;
+    float bestDistance = 0.0f;
+    for (int i : list) {
+        const Unit *b = c.battle.unit(i);
+        const UnitDefinition *bd = b ? unitDefinition(c.battle, *b) : nullptr;
+        if (!bd || b->damage <= bd->damagethreshold || b->durability >= bd->durability / 2.0f)
+            continue;
+        const float d = std::hypot(b->x - c.flagship.x, b->y - c.flagship.y);
+        if (best < 0 || d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+float roam(Context &c)
+{
+    Unit &f = c.flagship;
+    const int type = int(c.definition.type);
+    if (holdsGround(c.team)) {
+        const int need = buildingInNeed(c, c.team.buildings[size_t(type > 1 ? kBases : kTowers)]);
+        if (const Unit *b = c.battle.unit(need)) {
+            headFor(c, b->x, b->y);
+            f.captain = need;
+            f.order = OrderCover;
+            return nextDelay(c.battle);
+        }
+        f.captain = -1;
+        headFor(c, c.team.strategicX, c.team.strategicY);
+        const Unit *t = c.battle.unit(c.team.strategicUnit);
+        if (f.routeLength == 0 && t && !friendlyTeams(c.battle, f.team, t->team))
+            f.target = c.team.strategicUnit;
+        return nextDelay(c.battle);
+    }
+    if (type <= 1) {
+        const bool hurt = f.damage > c.definition.damagethreshold;
+        const bool outgunned = c.battle.unit(f.target) && unitStrengthRatio(c.battle, f.target, c.index) > 1.0f;
+        if ((hurt || outgunned) && !bases(c.team).empty()) {
+            headForBase(c, randomBase(c), false);
+        } else {
+            f.retaliate = true;
+            if (f.routeLength == 0 && c.map && !c.map->startPoints.empty()) {
+                const std::vector<unsigned> &starts = c.map->startPoints;
+                const unsigned w = starts[size_t(c.battle.random.below(int(starts.size())))];
+                if (w < c.map->wayPoints.size())
+                    headFor(c, c.map->wayPoints[w].x, c.map->wayPoints[w].y);
+            }
+        }
+    } else if (c.definition.buildingtype == 0 && bases(c.team).size() > 1) {
+        f.retaliate = true;
+        if (f.routeLength == 0)
+            headForBase(c, randomBase(c), true);
+    }
+    return nextDelay(c.battle);
+}
+
+bool isCapsule(const Battle &battle, const Unit &u)
+{
+    const RaceDefinition *race = battle.definitions->race(battle.teams[size_t(u.team)].race);
+    return race && u.type == int(race->capsule);
+}
+
+} // namespace
+
+void commanderDecision(Battle &battle, const GameMap *map, int slotIndex, const StrategyHooks &hooks)
+{
+    if (slotIndex < 0 || slotIndex >= Battle::kCommanderSlots || !battle.definitions)
+        return;
+    CommanderSlot &slot = battle.commanders[size_t(slotIndex)];
+    Unit *f = battle.unit(slot.unit);
+    const UnitDefinition *d = f ? unitDefinition(battle, *f) : nullptr;
+    if (!slot.used || !d || f->team < 0 || f->team >= Battle::kTeams)
+        return;
+    Context c{battle, map, slot, slotIndex, slot.unit, *f, *d, battle.teams[size_t(f->team)]};
+    const bool repairing = f->dockedIn >= 0 || (d->buildingtype == 0 && f->durability < d->durability / 2.0f);
+    if (repairing)
+        slot.timer = repair(c, hooks);
+    else if (c.team.builderSlot == slotIndex)
+        slot.timer = build(c);
+    else
+        slot.timer = roam(c);
+}
+
+void computerCommanders(Battle &battle, const GameMap *map, float elapsed, const StrategyHooks &hooks)
+{
+    if (!battle.definitions)
+        return;
+    for (int s = 0; s < Battle::kCommanderSlots; ++s) {
+        CommanderSlot &slot = battle.commanders[size_t(s)];
+        const Unit *f = battle.unit(slot.unit);
+        // The human's flagship is the human's; in a battle nobody plays it is flown like the rest.
+        if (!slot.used || !f || !f->ai || isCapsule(battle, *f))
+            continue;
+        slot.timer -= elapsed;
+        if (slot.timer <= 0.0f)
+            commanderDecision(battle, map, s, hooks);
+    }
+}

@@ -1,0 +1,74 @@
+// Two computer sides on the default skirmish map: the unit AI flies every unit, the commanders'
+// strategy decides for every flagship (run after each tick as the commanders step will).
+#include "HeadlessGame.h"
+
+#include "sim/BattleHash.h"
+#include "sim/ComputerCommanders.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kSlice = 14;
+
+struct ComputerSkirmish : Game {
+    ComputerSkirmish()
+    {
+        world->humanPlays = false;
+        choose("skirmish4");
+        setRows({true, true, false, false});
+        // Three commanders a side: the builder builds, the others go out.
+        for (int row = 0; row < 2; ++row)
+            refs().singleplaymenu.playercount[size_t(row)]->currentline = 2;
+        EXPECT_TRUE(startSkirmish());
+    }
+    void run(int milliseconds)
+    {
+        for (int t = 0; t < milliseconds; t += kSlice) {
+            world->tick(kSlice, true);
+            computerCommanders(world->battle, world->map.get(), float(kSlice));
+        }
+    }
+    Battle &battle() { return world->battle; }
+};
+
+TEST(BattleAi, TwoComputerSidesLeaveTheirBasesAndFight)
+{
+    ComputerSkirmish game;
+    Battle &b = game.battle();
+    int flagships = 0;
+    for (const CommanderSlot &c : b.commanders)
+        if (c.used && b.unit(c.unit)) {
+            ++flagships;
+            EXPECT_TRUE(b.unit(c.unit)->ai) << "every flagship is flown by the computer";
+        }
+    ASSERT_GE(flagships, 2);
+    std::array<float, 512> startX{}, startY{};
+    b.forEachUnit([&](int i, const Unit &u) {
+        startX[size_t(i)] = u.x;
+        startY[size_t(i)] = u.y;
+    });
+    game.run(150000);
+    int travelled = 0;
+    b.forEachUnit([&](int i, const Unit &u) {
+        if (std::hypot(u.x - startX[size_t(i)], u.y - startY[size_t(i)]) > 100.0f)
+            ++travelled;
+    });
+    EXPECT_GT(travelled, 0) << "units leave their bases";
+    for (int t = 0; t < 2; ++t)
+        EXPECT_GT(b.teams[size_t(t)].shots, 0) << "team " << t;
+    EXPECT_GT(b.teams[0].hits + b.teams[1].hits, 0);
+}
+
+TEST(BattleAi, TheSameSeedFightsTheSameBattle)
+{
+    std::uint64_t hash[2] = {};
+    for (std::uint64_t &h : hash) {
+        ComputerSkirmish game;
+        game.run(20000);
+        h = battleHash(game.battle());
+    }
+    EXPECT_EQ(hash[0], hash[1]);
+}
+
+} // namespace
