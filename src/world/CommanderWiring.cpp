@@ -1,9 +1,12 @@
-// What the commanders' work reaches outside the simulation: the promotion's sound and the
-// hangar that opens when the human's capsule comes home. Graphic effects, travel and docking
-// are wired where they are built; until then their hooks stay empty.
+// What the commanders' work reaches outside the simulation and in other parts of it: the
+// promotion's sound, the hangar that opens when the human's capsule comes home, and the
+// units' travel and docking. Graphic effects are wired where they are built; until then that
+// hook stays empty.
 #include "world/GameWorld.h"
 
 #include "audio/SoundEngine.h"
+#include "sim/Orders.h"
+#include "sim/Route.h"
 #include "ui/Panel.h"
 
 void GameWorld::wireCommanders()
@@ -12,6 +15,19 @@ void GameWorld::wireCommanders()
         sound.playEffect(effect, false, p.x, p.y, p.z, 0.0f, 0.0f, 0.0f, 0.0f);
     };
     commanderHooks.openHangar = [this](int unit) { openHangar(unit); };
+    commanderHooks.setDestination = [this](int unit, float x, float y) {
+        setDestination(battle, map.get(), unit, x, y);
+    };
+    commanderHooks.dock = [this](int unit, int building) {
+        // A capsule that cannot reach the dock (too far, unfinished) still comes home inside it.
+        if (!::dock(battle, unit, building))
+            if (Unit *u = battle.unit(unit))
+                u->dockedIn = building;
+    };
+    commanderHooks.routeLength = [this](int unit) {
+        const Unit *u = battle.unit(unit);
+        return u ? u->routeLength : 0;
+    };
 }
 
 void GameWorld::openHangar(int unit)

@@ -1,7 +1,13 @@
 // The computer commanders' decisions: repairs, building and strategy.
 #include "world/GameWorld.h"
 
-void GameWorld::runComputerCommanders(int)
+#include "sim/CommanderCareer.h"
+#include "sim/ComputerCommanders.h"
+
+void GameWorld::runComputerCommanders(int elapsed)
 {
-    // The computer's strategy comes with the AI work.
+    StrategyHooks hooks;
+    // A flagship docked for repairs is mended and rearmed at once; it waits the docking time.
+    hooks.repairDocked = [this](int, int unit, int) { return repairAtBase(battle, unit).dockingTime; };
+    computerCommanders(battle, map.get(), float(elapsed), hooks);
 }
