@@ -201,7 +201,10 @@ TEST(GameWindow, SnapshotWritesARealPngAndCreatesTheDirectory)
     ASSERT_TRUE(shot.open(QIODevice::ReadOnly));
     EXPECT_TRUE(shot.read(8).startsWith("\x89PNG\r\n\x1a\n"));
     EXPECT_TRUE(QImage(shot.fileName()).size().isValid());
-    // The key reached the keyboard table as well.
+    // The key reached the keyboard table as well: a tap within one step is a press in that
+    // step and a release in the next.
+    EXPECT_TRUE(f.keyboard.justPressed(Qt::Key_P));
+    f.keyboard.update(7);
     EXPECT_TRUE(f.keyboard.justReleased(Qt::Key_P));
 
     // Where the snapshot cannot be written, the red line.

@@ -127,11 +127,12 @@ TEST(OvtoolBattle, TheSidesAreTheMenusRowsAndTheReportShowsThem)
         EXPECT_EQ(team["alliance"].toInt(), rows[t].alliance) << t;
         EXPECT_EQ(team["commanders"].toInt(), rows[t].commanders) << t;
         EXPECT_EQ(team["level"].toInt(), rows[t].level) << t;
-        // 500 to start with and a second of the base's income.
-        EXPECT_GT(team["resources"].toDouble(), 500.0) << t;
+        // 500 to start with and a second of the base's income, less what its builder spent.
+        EXPECT_GE(team["resources"].toDouble(), 0.0) << t;
         EXPECT_LT(team["resources"].toDouble(), 520.0) << t;
-        // One base each; every commander flies a flagship beside it, with its escort.
-        EXPECT_EQ(team["buildings"].toInt(), 1) << t;
+        // One base each to start with (and what the builder put up since); every commander
+        // flies a flagship beside it, with its escort.
+        EXPECT_EQ(team["buildings"].toInt() - team["built"].toInt(), 1) << t;
         EXPECT_GE(team["skillsUsed"].toInt(-1), 0) << t;
         const QJsonObject units = team["units"].toObject();
         int count = 0;
@@ -168,7 +169,9 @@ TEST(OvtoolBattle, AStoryMapRunsItsScriptUnlessToldNotTo)
     EXPECT_EQ(teams[0]["race"].toInt(), 1);
     EXPECT_EQ(teams[1]["race"].toInt(), 2);
     // One start point: the second side joins without a base, as in the game.
-    EXPECT_EQ(teams[0]["buildings"].toInt() + teams[1]["buildings"].toInt(), 1);
+    EXPECT_EQ(teams[0]["buildings"].toInt() - teams[0]["built"].toInt() + teams[1]["buildings"].toInt()
+                  - teams[1]["built"].toInt(),
+              1);
     EXPECT_TRUE(skirmish.err.contains("阵营2没有剩余的出生点")) << skirmish.err.toStdString();
 }
 
@@ -188,7 +191,8 @@ TEST(OvtoolBattle, AMapElsewhereWithTheModItNamesAndTheModLeftAlone)
     EXPECT_EQ(o["map"].toString(), "duel copy");
     EXPECT_EQ(o["teams"].toArray().size(), 2);
     for (const QJsonValue &team : o["teams"].toArray())
-        EXPECT_EQ(team["buildings"].toInt(), 1) << "the map's description gives its start points";
+        EXPECT_EQ(team["buildings"].toInt() - team["built"].toInt(), 1)
+            << "the map's description gives its start points";
     EXPECT_EQ(mod.entries(), before);
     EXPECT_FALSE(QFile::exists(mod.path + "/config.xml"));
 
