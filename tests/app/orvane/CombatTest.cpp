@@ -71,6 +71,13 @@ TEST(Combat, TheBaseIsPickedWithAClickShotAtWithBothButtonsAndASkillSpendsAUse)
     player.a = 0.0f;
     player.speed = player.strafespeed = player.turnspeed = 0.0f;
     player.sx = player.sy = player.sz = 0.0f;
+    // The enemy holds its fire and the flagship cannot fall: this test is about the player's
+    // weapons, not about surviving the computer's.
+    b.forEachUnit([&](int i, const Unit &u) {
+        if (u.team != 0)
+            b.units[size_t(i)].ai = false;
+    });
+    player.durability = 1e6f;
     QPoint at;
     ASSERT_TRUE(g.waitFor([&] { return target.sight[0] == 3 && windowPoint(g, target, &at); }, 10000))
         << "the base comes into view: sight " << target.sight[0] << ", at " << at.x() << "," << at.y() << " player "
