@@ -4,37 +4,37 @@
 #include <QByteArray>
 #include <QThread>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
+#include <dlfcn.h>
 
-#include <cstring>
+// Whether the X server of DISPLAY takes a whole client connection (handshake and
+// authorisation), through the same library Qt's platform plugin connects with; true when
+// that library cannot be found, leaving the connection to Qt.
+inline bool xServerAccepts()
+{
+    static void *const xcb = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!xcb)
+        return true;
+    using Connect = void *(*)(const char *, int *);
+    using HasError = int (*)(void *);
+    using Disconnect = void (*)(void *);
+    const auto connect = reinterpret_cast<Connect>(::dlsym(xcb, "xcb_connect"));
+    const auto hasError = reinterpret_cast<HasError>(::dlsym(xcb, "xcb_connection_has_error"));
+    const auto disconnect = reinterpret_cast<Disconnect>(::dlsym(xcb, "xcb_disconnect"));
+    if (!connect || !hasError || !disconnect)
+        return true;
+    void *connection = connect(nullptr, nullptr);
+    const bool accepted = connection && hasError(connection) == 0;
+    if (connection)
+        disconnect(connection);
+    return accepted;
+}
 
-// Waits (up to ten seconds) until the local X server of DISPLAY accepts a connection: a busy
-// server under parallel tests can refuse one for a moment, and Qt gives up at the first refusal.
+// Waits (up to ten seconds) until the X server of DISPLAY accepts a client: a busy server
+// under parallel tests can refuse one for a moment, and Qt gives up at the first refusal.
 inline void waitForXServer()
 {
-    const QByteArray display = qgetenv("DISPLAY");
-    if (!display.startsWith(':'))
-        return;
-    const QByteArray number = display.mid(1).split('.').front();
-    const QByteArray path = "/tmp/.X11-unix/X" + number;
-    // A server that only listens elsewhere (abstract sockets, TCP) is left to Qt.
-    if (::access(path.constData(), F_OK) != 0)
-        return;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        if (fd < 0)
-            return;
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.constData(), sizeof(address.sun_path) - 1);
-        const bool connected = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
-        ::close(fd);
-        if (connected)
-            return;
+    for (int attempt = 0; attempt < 100 && !xServerAccepts(); ++attempt)
         QThread::msleep(100);
-    }
 }
 
 // The one QApplication of a GUI test program, made on first use (test discovery runs the
