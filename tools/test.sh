@@ -12,7 +12,9 @@ export LIBGL_ALWAYS_SOFTWARE=1
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 ctest_cmd=(ctest --test-dir "$build" --output-on-failure -j 2)
 if [ -z "${DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" "${ctest_cmd[@]}"
+  # -noreset: the server would otherwise reset whenever its last client leaves, refusing the
+  # next test program that connects in that moment.
+  xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX -noreset" "${ctest_cmd[@]}"
 else
   "${ctest_cmd[@]}"
 fi
