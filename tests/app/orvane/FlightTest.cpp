@@ -44,6 +44,12 @@ TEST(Flight, APilotIsChosenTheFlagshipFliesBuildsAndTheHudShowsIt)
 
     g.click(g.refs.selectpilotpanel.pilot[0]);
     ASSERT_TRUE(g.waitFor([&] { return b.playerUnit >= 0; }));
+    // The enemy holds its fire and the flagship cannot fall: this test is about flying.
+    b.forEachUnit([&](int i, const Unit &u) {
+        if (u.team != 0)
+            b.units[size_t(i)].ai = false;
+    });
+    b.units[size_t(b.playerUnit)].durability = 1e6f;
     const Unit &player = b.units[size_t(b.playerUnit)];
     const Team &team = b.teams[0];
     const RaceDefinition *race = defs.race(team.race);
