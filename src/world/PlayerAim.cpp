@@ -63,6 +63,8 @@ void GameWorld::playerAim(float dt)
     const Unit *target = battle.unit(player->target);
     const CVec3 planePoint =
         target ? CVec3(target->x, target->y, target->z) : nearEnd.plus(forward.scaled(hearingRange() / 2.0f));
+    const CVec3 facing = forward.negated();
+    const CVec3 mousePoint = meetPlane(nearEnd, farEnd, planePoint, facing);
     for (int s = 0; s < Unit::kPlugSlots; ++s) {
         PlugInstance &p = player->plugs[size_t(s)];
         const PlugDefinition *plug = repository.plug(p.plug);
@@ -73,11 +75,12 @@ void GameWorld::playerAim(float dt)
             p.reload -= dt;
         if (!hasRay)
             continue;
-        CVec3 aimPoint = meetPlane(nearEnd, farEnd, planePoint, forward.negated());
+        CVec3 aimPoint = mousePoint;
         if (target && slot->adjust && !freeAim) {
+            // The plane moves to the lead point; the mouse point moves with it.
             const CVec3 lead = leadPoint(battle, self, s, player->target);
-            const CVec3 mousePoint = meetPlane(nearEnd, farEnd, lead, forward.negated());
-            aimPoint = aimAssist == 2 ? lead : aimAssist == 1 ? lead.plus(mousePoint).scaled(0.5f) : mousePoint;
+            const CVec3 mouseAtLead = meetPlane(nearEnd, farEnd, lead, facing);
+            aimPoint = aimAssist == 2 ? lead : aimAssist == 1 ? lead.plus(mouseAtLead).scaled(0.5f) : mouseAtLead;
         }
         bool onAim = plugAim(battle, self, s, aimPoint, !freeAim, combatHooks);
         if (onAim)
@@ -89,9 +92,9 @@ void GameWorld::playerAim(float dt)
         if (onAim && !panels && mouse.isDown(button))
             plugFire(battle, self, s, combatHooks);
     }
-    // Skills: the digit keys from 1 (the tenth is the key after 9), cast at the point under
+    // Skills: the digit keys from 1 (the tenth is the colon key, code 58), cast at the point under
     // the mouse.
     for (int i = 0; i < Unit::kSkillSlots && hasRay; ++i)
         if (keyboard.justPressed(Qt::Key_1 + i))
-            useSkill(battle, self, i, player->target, meetPlane(nearEnd, farEnd, planePoint, forward.negated()));
+            useSkill(battle, self, i, player->target, mousePoint);
 }

@@ -4,6 +4,7 @@
 #include "data/AttributeRepository.h"
 #include "input/MouseManager.h"
 #include "math/ScreenRay.h"
+#include "sim/Alliance.h"
 #include "ui/InterfaceManager.h"
 #include "world/GameWindow.h"
 
@@ -40,14 +41,11 @@ void GameWorld::pickTarget()
         return;
     const double cursorX = mouse.x, cursorY = double(m.viewport[3]) - mouse.y;
     const int ownTeam = player->team;
-    const int ownAlliance = battle.teams[size_t(ownTeam)].alliance;
     double best = std::numeric_limits<double>::max();
     int chosen = -1;
     battle.forEachUnit([&](int index, const Unit &u) {
         const UnitDefinition *def = repository.unit(u.type);
-        if (!def || def->fake || u.dockedIn >= 0 || u.team == ownTeam)
-            return;
-        if (ownAlliance >= 0 && battle.teams[size_t(u.team)].alliance == ownAlliance)
+        if (!def || def->fake || u.dockedIn >= 0 || friendlyTeams(battle, ownTeam, u.team))
             return;
         if (!revealAll && !u.alwaysshow && u.sight[size_t(ownTeam)] < 3)
             return;

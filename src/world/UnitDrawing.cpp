@@ -2,6 +2,7 @@
 #include "world/GameWorld.h"
 
 #include "data/AttributeRepository.h"
+#include "sim/Alliance.h"
 #include "world/GameWindow.h"
 
 namespace {
@@ -21,12 +22,10 @@ void GameWorld::queueUnits(bool bySight)
 {
     const Unit *player = battle.unit(battle.playerUnit);
     const int ownTeam = player ? player->team : 0;
-    const int ownAlliance = battle.teams[size_t(ownTeam)].alliance;
     const auto colourOf = [&](const Unit &u) {
         if (u.team == ownTeam)
             return kOwnColour;
-        const bool ally = ownAlliance >= 0 && battle.teams[size_t(u.team)].alliance == ownAlliance;
-        return ally ? kAllyColour : kEnemyColour;
+        return friendlyTeams(battle, ownTeam, u.team) ? kAllyColour : kEnemyColour;
     };
     battle.forEachUnit([&](int index, const Unit &u) {
         const UnitDefinition *def = repository.unit(u.type);

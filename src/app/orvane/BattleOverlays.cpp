@@ -3,6 +3,7 @@
 
 #include "data/AttributeRepository.h"
 #include "render/scene/SceneRenderer.h"
+#include "sim/Alliance.h"
 #include "world/GameWorld.h"
 #include "world/map/GameMap.h"
 
@@ -58,7 +59,6 @@ void drawMinimapUnits(const GameWorld &world, const GameMap &map)
     const float halfHeight = float(map.rows) * map.cellSize / 2.0f;
     const Unit *player = world.battle.unit(world.battle.playerUnit);
     const int ownTeam = player ? player->team : 0;
-    const int ownAlliance = world.battle.teams[size_t(ownTeam)].alliance;
     glPushAttrib(GL_CURRENT_BIT | GL_POINT_BIT | GL_ENABLE_BIT);
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_POINT_SMOOTH);
@@ -67,7 +67,7 @@ void drawMinimapUnits(const GameWorld &world, const GameMap &map)
         if (!def || u.dockedIn >= 0)
             return;
         const bool own = u.team == ownTeam;
-        const bool ally = !own && ownAlliance >= 0 && world.battle.teams[size_t(u.team)].alliance == ownAlliance;
+        const bool ally = !own && friendlyTeams(world.battle, ownTeam, u.team);
         if (!own && !ally && !world.revealAll && !u.alwaysshow && u.sight[size_t(ownTeam)] == 0)
             return;
         if (index == world.battle.playerUnit) {
