@@ -1,14 +1,16 @@
 // The bullet pass alone, headless: 512 units of the default mod's types spread over the
 // default skirmish map and 2048 bullets of its types in flight among them, topped up before
 // every tick. Prints the mean time of the tick's bullet work (the bullet grid's rebuild and
-// the pass) and its share of the 14 ms a tick stands for. Run from the build directory (it
-// needs the built mod):
+// the pass) and its share of the 14 ms a tick stands for, and the battle's hash at the end:
+// a faster pass must leave the same hash for the same number of ticks. Run from the build
+// directory (it needs the built mod):
 //   build/bullet_bench [TICKS]
 #include "audio/SoundEngine.h"
 #include "common/LogSink.h"
 #include "data/AttributeRepository.h"
 #include "input/KeyboardManager.h"
 #include "input/MouseManager.h"
+#include "sim/BattleHash.h"
 #include "sim/BulletPass.h"
 #include "ui/InterfaceManager.h"
 #include "world/GameWorld.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -105,6 +108,7 @@ int main(int argc, char **argv)
                 double(inFlight) / ticks, double(hits) / ticks);
     std::printf("bullet grid and bullet pass: %.3f ms a tick = %.2f %% of the 14 ms slice on one core\n", mean,
                 mean / 14.0 * 100.0);
+    std::printf("battle hash after %d ticks: %016llx\n", ticks, static_cast<unsigned long long>(battleHash(b)));
     std::printf("goal: the bullet pass at most 5 %% of one core: %s\n", mean / 14.0 <= 0.05 ? "met" : "NOT met");
     return 0;
 }

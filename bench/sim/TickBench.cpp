@@ -1,12 +1,14 @@
 // The battle tick alone, headless: 512 units of the default mod's types spread over the
 // default skirmish map, 10 000 ticks of 14 ms. Prints the mean tick and its share of the 14 ms
-// a tick stands for in real time. Run from the build directory (it needs the built mod):
+// a tick stands for in real time, and the battle's hash after the ticks: a faster step must
+// leave the same hash. Run from the build directory (it needs the built mod):
 //   build/tick_bench [TICKS]
 #include "audio/SoundEngine.h"
 #include "common/LogSink.h"
 #include "data/AttributeRepository.h"
 #include "input/KeyboardManager.h"
 #include "input/MouseManager.h"
+#include "sim/BattleHash.h"
 #include "sim/UnitContact.h"
 #include "sim/UnitMotion.h"
 #include "ui/InterfaceManager.h"
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -82,6 +85,7 @@ int main(int argc, char **argv)
     }
     const double total = double(timer.nsecsElapsed()) / 1e6;
     const double mean = total / ticks;
+    const std::uint64_t hash = battleHash(b);
 
     // The motion and contact work alone: the same calls the tick makes, on the same units.
     timer.restart();
@@ -101,6 +105,7 @@ int main(int argc, char **argv)
     std::printf("units: %d of %d slots, map %.0f x %.0f\n", b.unitCount(), Battle::kUnitSlots, width, height);
     std::printf("ticks: %d of 14 ms (%.1f s simulated) in %.1f ms\n", ticks, ticks * 0.014, total);
     std::printf("mean tick (all steps): %.3f ms = %.2f %% of the 14 ms slice on one core\n", mean, mean / 14.0 * 100.0);
+    std::printf("battle hash after the ticks: %016llx\n", static_cast<unsigned long long>(hash));
     std::printf("motion and contact alone: %.3f ms = %.2f %% of the slice\n", motion, motion / 14.0 * 100.0);
     std::printf("goal: motion and contact of 512 units at most 5 %% of one core: %s\n",
                 motion / 14.0 <= 0.05 ? "met" : "NOT met");
