@@ -60,7 +60,7 @@ void bulletStep(Battle &battle, int index, float dt, const CombatHooks &hooks)
     Bullet &b = *bullet;
     const BulletDefinition &d = *def;
     const bool guided = d.guide > 0.0f;
-    CVec3 direction = forwardVector(b.yaw, b.pitch);
+    CVec3 direction = b.heading();
     bool turned = false;
 
     if (!b.homing) {
@@ -95,7 +95,7 @@ void bulletStep(Battle &battle, int index, float dt, const CombatHooks &hooks)
     }
 
     // The heading as the angles now give it, once for the move and what follows it.
-    const CVec3 heading = turned ? forwardVector(b.yaw, b.pitch) : direction;
+    const CVec3 heading = turned ? b.heading() : direction;
     const float step = b.speed * dt;
     b.x += heading.x * step;
     b.y += heading.y * step;

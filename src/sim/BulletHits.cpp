@@ -138,7 +138,7 @@ bool hitBullet(Battle &battle, int index, const Bullet &b, const BulletDefinitio
         o->strength -= d.attack;
         if (o->strength <= 0.0f) {
             o->life = 0.0f;
-            const CVec3 heading = forwardVector(o->yaw, o->pitch);
+            const CVec3 heading = o->heading();
             hooks.effect(od->bingogeffect, o->position(), heading);
             hooks.sound(od->bingoaeffect, o->position(), heading.scaled(o->speed));
         }
