@@ -38,8 +38,8 @@ struct Step {
     float around(float reach, float cell) const { return std::min(cell, (reach + 2.0f * half) * 1.001f + 1e-3f); }
 };
 
-bool hitAsteroid(GameMap &map, const Bullet &b, const BulletDefinition &d, const Step &step, const MotionHooks &hooks,
-                 BulletHit *hit)
+bool hitAsteroid(GameMap &map, const Bullet &b, const BulletDefinition &d, const Step &step, const PassBodies &bodies,
+                 const MotionHooks &hooks, BulletHit *hit)
 {
     const AsteroidGrid &grid = map.fineGrid;
     const GridHeader &cells = grid.header;
@@ -47,10 +47,14 @@ bool hitAsteroid(GameMap &map, const Bullet &b, const BulletDefinition &d, const
         return false;
     std::vector<Asteroid> &standing = map.fixedAsteroids;
     const double column = std::floor(double(b.x) / cells.cellSize), row = std::floor(double(b.y) / cells.cellSize);
-    for (double c = column - 1.0; c <= column + 1.0; c += 1.0) {
-        for (double r = row - 1.0; r <= row + 1.0; r += 1.0) {
-            if (c < 0.0 || r < 0.0 || c >= double(cells.columns) || r >= double(cells.rows))
-                continue;
+    // The cells round the bullet's; none when it is more than a cell outside the grid (or
+    // nowhere), which also keeps the whole numbers below in range.
+    if (!(column >= -1.0 && column <= double(cells.columns) && row >= -1.0 && row <= double(cells.rows)))
+        return false;
+    const int c0 = std::max(int(column) - 1, 0), c1 = std::min(int(column) + 1, cells.columns - 1);
+    const int r0 = std::max(int(row) - 1, 0), r1 = std::min(int(row) + 1, cells.rows - 1);
+    for (int c = c0; c <= c1; ++c) {
+        for (int r = r0; r <= r1; ++r) {
             const size_t cell = size_t(c) * size_t(cells.rows) + size_t(r);
             if (cell >= grid.head.size())
                 continue;
@@ -62,7 +66,7 @@ bool hitAsteroid(GameMap &map, const Bullet &b, const BulletDefinition &d, const
                 if (!(s.durability > 0.0f))
                     continue;
                 const CVec3 at(s.x, s.y, s.z);
-                const float radius = hooks.radiusOf(s.model);
+                const float radius = bodies.asteroidRadius(s, i, hooks);
                 CVec3 point;
                 if (!step.near(at, radius) || !segmentHitsSphere(step.from, step.to, at, radius, &point))
                     continue;
@@ -98,24 +102,28 @@ bool meetsBody(const PassBodies::Body &body, const Step &step, CVec3 *point)
 
 bool hitUnit(const Battle &battle, const Bullet &b, const Step &step, const PassBodies &bodies, BulletHit *hit)
 {
-    const Unit *source = battle.unit(b.source);
     const CSpatialGrid &grid = battle.contactGrid;
+    if (bodies.cellStart.size() != size_t(grid.columns) * size_t(grid.rows) + 1)
+        return false; // taken from no grid, or from another one
+    const Unit *source = battle.unit(b.source);
     bool found = false;
-    grid.forEachInRange(b.x, b.y, step.around(bodies.unitReach, grid.cellSize), [&](int index) {
-        const PassBodies::Body &body = bodies.units[size_t(index)];
-        if (index == b.source || body.reach < 0.0f)
-            return;
-        // A dummy stands in the way of nobody's shots but the enemy's.
-        if (body.fake && source && source->team == body.team)
-            return;
-        CVec3 point;
-        if (!meetsBody(body, step, &point) || !battle.unit(index))
-            return;
-        // The last unit found is the one hit.
-        hit->kind = BulletHit::Unit;
-        hit->unit = index;
-        hit->point = point;
-        found = true;
+    const float around = step.around(bodies.unitReach, grid.cellSize);
+    grid.forEachColumnInRange(b.x, b.y, around, [&](size_t first, size_t last) {
+        for (const PassBodies::Body *body = bodies.begin(first); body != bodies.end(last); ++body) {
+            if (body->unit == b.source)
+                continue;
+            // A dummy stands in the way of nobody's shots but the enemy's.
+            if (body->fake && source && source->team == body->team)
+                continue;
+            CVec3 point;
+            if (!meetsBody(*body, step, &point) || !battle.unit(body->unit))
+                continue;
+            // The last unit found is the one hit.
+            hit->kind = BulletHit::Unit;
+            hit->unit = body->unit;
+            hit->point = point;
+            found = true;
+        }
     });
     return found;
 }
@@ -168,33 +176,60 @@ bool hitField(Battle &battle, const GameMap &map, const Bullet &b, BulletHit *hi
 
 } // namespace
 
-void PassBodies::take(const Battle &battle)
+void PassBodies::take(const Battle &battle, const GameMap *map, const MotionHooks &hooks)
 {
-    for (Body &body : units)
-        body.reach = -1.0f;
+    const CSpatialGrid &grid = battle.contactGrid;
+    const size_t cells = size_t(grid.columns) * size_t(grid.rows);
+    bodies.clear();
+    cellStart.assign(cells + 1, 0);
     unitReach = 0.0f;
-    battle.forEachUnit([&](int index, const Unit &u) {
-        const UnitDefinition *d = unitDefinition(battle, u);
-        if (!d)
-            return;
-        Body &body = units[size_t(index)];
-        body.centre = CVec3(u.x, u.y, u.z);
-        body.radius = d->radius;
-        body.cylinder = d->cylinderjudge;
-        body.cylinderRadius = d->cylinderradius;
-        body.fake = d->fake;
-        body.team = u.team;
-        // The capsule's contact may lie its radius beyond either segment's end.
-        body.reach = d->cylinderjudge ? d->radius + 3.0f * d->cylinderradius : d->radius;
-        body.half = d->cylinderjudge ? forwardVector(u.a, u.b).scaled(d->radius) : CVec3();
-        unitReach = std::max(unitReach, body.reach);
-    });
+    for (size_t cell = 0; cell < cells; ++cell) {
+        cellStart[cell] = int(bodies.size());
+        const int column = int(cell / size_t(grid.rows)), row = int(cell % size_t(grid.rows));
+        // The count bound only guards against a chain broken into a loop.
+        int count = 0;
+        for (int index = grid.cellHead(column, row); index >= 0 && count < Battle::kUnitSlots;
+             index = grid.next(index), ++count) {
+            const Unit *u = battle.unit(index);
+            const UnitDefinition *d = u ? unitDefinition(battle, *u) : nullptr;
+            if (!d)
+                continue;
+            Body body;
+            body.unit = index;
+            body.centre = CVec3(u->x, u->y, u->z);
+            body.radius = d->radius;
+            body.cylinder = d->cylinderjudge;
+            body.cylinderRadius = d->cylinderradius;
+            body.fake = d->fake;
+            body.team = u->team;
+            // The capsule's contact may lie its radius beyond either segment's end.
+            body.reach = d->cylinderjudge ? d->radius + 3.0f * d->cylinderradius : d->radius;
+            body.half = d->cylinderjudge ? forwardVector(u->a, u->b).scaled(d->radius) : CVec3();
+            unitReach = std::max(unitReach, body.reach);
+            bodies.push_back(body);
+        }
+    }
+    cellStart[cells] = int(bodies.size());
+
     bulletReach = 0.0f;
     for (int type = 0; battle.definitions && type < battle.definitions->bulletCount(); ++type) {
         const BulletDefinition *d = battle.definitions->bullet(type);
         if (d->destroyable)
             bulletReach = std::max(bulletReach, d->radius);
     }
+
+    asteroids.clear();
+    if (map)
+        for (const Asteroid &a : map->fixedAsteroids)
+            asteroids.push_back({a.model, hooks.radiusOf(a.model)});
+}
+
+float PassBodies::asteroidRadius(const Asteroid &a, int index, const MotionHooks &hooks) const
+{
+    // An asteroid added or changed since the pass began is asked for again.
+    if (index >= 0 && size_t(index) < asteroids.size() && asteroids[size_t(index)].model == a.model)
+        return asteroids[size_t(index)].radius;
+    return hooks.radiusOf(a.model);
 }
 
 BulletHit bulletHits(Battle &battle, GameMap *map, int index, const CVec3 &from, const PassBodies &bodies,
@@ -206,7 +241,7 @@ BulletHit bulletHits(Battle &battle, GameMap *map, int index, const CVec3 &from,
     if (!d)
         return hit;
     const Step step(from, b->position());
-    if (map && hitAsteroid(*map, *b, *d, step, motionHooks, &hit))
+    if (map && hitAsteroid(*map, *b, *d, step, bodies, motionHooks, &hit))
         return hit;
     if (hitUnit(battle, *b, step, bodies, &hit))
         return hit;

@@ -3,8 +3,10 @@
 #include "math/CVec3.h"
 #include "sim/Battle.h"
 
-#include <array>
+#include <cstddef>
+#include <vector>
 
+struct Asteroid;
 class GameMap;
 struct CombatHooks;
 struct MotionHooks;
@@ -23,25 +25,40 @@ struct BulletHit {
     CVec3 point;
 };
 
-// What bullets can meet, taken once a pass (units do not move during it): each bullet then
-// reads these small records instead of the whole unit table, and looks only as far round as
-// the largest body reaches (never beyond the one cell the rules allow).
+// What bullets can meet, taken once a pass (units do not move during it and the unit grid is
+// not rebuilt): the bodies of the units in the contact grid, cell after cell and in each cell
+// in the grid's own order, so that a bullet reads a few small records in a row instead of
+// following the grid's chains through the whole unit table and meets them in the same order;
+// and the radius of every standing asteroid, which would otherwise be asked of the models
+// for every bullet near it. A bullet looks only as far round as the largest body reaches
+// (never beyond the one cell the rules allow).
 struct PassBodies {
     struct Body {
         CVec3 centre;
-        CVec3 half; // half the axis of a cylinder body: its radius along its forward direction
+        float reach = 0.0f; // how far from the centre a step can touch it
         float radius = 0.0f;
-        float reach = -1.0f; // how far from the centre a step can touch it; below 0 for no body
+        CVec3 half; // half the axis of a cylinder body: its radius along its forward direction
         float cylinderRadius = 0.0f;
+        int unit = -1;
+        int team = 0;
         bool cylinder = false;
         bool fake = false;
-        int team = 0;
     };
-    std::array<Body, Battle::kUnitSlots> units{};
-    float unitReach = 0.0f;   // the largest reach of a unit's body
-    float bulletReach = 0.0f; // the largest radius of a destroyable bullet
+    std::vector<Body> bodies;
+    std::vector<int> cellStart; // per cell of the contact grid, its first body; one more at the end
+    float unitReach = 0.0f;     // the largest reach of a unit's body
+    float bulletReach = 0.0f;   // the largest radius of a destroyable bullet
+    struct AsteroidSize {
+        int model = -1;
+        float radius = 0.0f;
+    };
+    std::vector<AsteroidSize> asteroids; // per standing asteroid of the map, by index
 
-    void take(const Battle &battle);
+    void take(const Battle &battle, const GameMap *map, const MotionHooks &hooks);
+    // The bodies standing in the contact grid's cells first … last, in the grid's order.
+    const Body *begin(std::size_t first) const { return bodies.data() + cellStart[first]; }
+    const Body *end(std::size_t last) const { return bodies.data() + cellStart[last + 1]; }
+    float asteroidRadius(const Asteroid &a, int index, const MotionHooks &hooks) const;
 };
 
 // Tests the step of bullet `index` from `from` to where it is now, in order: standing

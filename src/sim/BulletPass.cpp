@@ -27,7 +27,7 @@ bool bulletPass(Battle &battle, GameMap *map, const MotionHooks &motionHooks, co
         return false;
     bool locked = false;
     PassBodies bodies;
-    bodies.take(battle);
+    bodies.take(battle, map, motionHooks);
     battle.bullets.forEach([&](int index, Bullet &b) {
         if (!(b.life > 0.0f))
             return;
