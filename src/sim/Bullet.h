@@ -88,6 +88,17 @@ public:
     Bullet *get(int index) { return active(index) ? &m_slots[std::size_t(index)] : nullptr; }
     const Bullet *get(int index) const { return active(index) ? &m_slots[std::size_t(index)] : nullptr; }
     int count() const { return m_count; }
+    // The first active slot at or after `from`; −1 when there is none.
+    int nextActive(int from) const
+    {
+        for (int word = std::max(from, 0) / 64; from < kSlots && word < kSlots / 64; ++word) {
+            const int first = std::max(from - word * 64, 0);
+            const std::uint64_t bits = m_used[std::size_t(word)] & (~std::uint64_t(0) << first);
+            if (bits != 0)
+                return word * 64 + std::countr_zero(bits);
+        }
+        return -1;
+    }
 
     // Calls f(index, bullet) for every active bullet in index order. f may remove the bullet
     // it is given or spawn others; a bullet spawned during the walk is visited when its slot

@@ -176,6 +176,23 @@ bool hitField(Battle &battle, const GameMap &map, const Bullet &b, BulletHit *hi
 
 } // namespace
 
+void prefetchFieldCell(const GameMap &map, const Bullet &b, float dt)
+{
+    // Where the step will most likely end; a guess that misses costs only the wait it would
+    // have spared.
+    const CVec3 heading = b.heading();
+    const float step = b.speed * dt;
+    const float x = b.x + heading.x * step, y = b.y + heading.y * step;
+    if (!map.terrain.holdsBytes() || !(map.cellSize > 0.0f) || map.terrain.cellCount() < size_t(map.columns) * map.rows)
+        return;
+    const float column = x / map.cellSize, row = y / map.cellSize;
+    if (!(column >= 0.0f && row >= 0.0f && column < float(map.columns) && row < float(map.rows)))
+        return;
+    const size_t cell = size_t(column) * map.rows + size_t(row);
+    if (cell < map.terrain.cellCount())
+        __builtin_prefetch(map.terrain.bytes() + cell * kTerrainChannels);
+}
+
 void PassBodies::take(const Battle &battle, const GameMap *map, const MotionHooks &hooks)
 {
     const CSpatialGrid &grid = battle.contactGrid;

@@ -61,6 +61,12 @@ struct PassBodies {
     float asteroidRadius(const Asteroid &a, int index, const MotionHooks &hooks) const;
 };
 
+// Asks the memory for the terrain cell that the asteroid-field test of bullet `b` will read
+// after its next step of `dt`. The terrain is far larger than the caches and each bullet reads
+// it somewhere else: asked for a few bullets ahead, the reads overlap with the work instead of
+// each bullet waiting for its own. Only a hint; it changes nothing.
+void prefetchFieldCell(const GameMap &map, const Bullet &b, float dt);
+
 // Tests the step of bullet `index` from `from` to where it is now, in order: standing
 // asteroids (unless it ignores them), units other than its source, destroyable bullets of
 // other sources, then the asteroid field. The first that stops it is returned; the bullet
