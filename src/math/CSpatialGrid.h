@@ -79,11 +79,16 @@ public:
 
 private:
     // The coordinate is truncated first, then the cell: the grid's own rounding rule. Inline,
-    // as every bullet asks for four of them a grid.
+    // as every bullet asks for four of them a grid. Within the range of int a cast truncates
+    // exactly as std::trunc does, and costs less; beyond it (or for no number) the long way.
     int cellIndex(float coordinate) const
     {
-        const double truncated = std::trunc(double(coordinate));
-        return static_cast<int>(std::trunc(truncated / cellSize));
+        if (std::fabs(coordinate) < 1e9f) {
+            const double cell = double(static_cast<int>(coordinate)) / cellSize;
+            if (std::fabs(cell) < 1e9)
+                return static_cast<int>(cell);
+        }
+        return static_cast<int>(std::trunc(std::trunc(double(coordinate)) / cellSize));
     }
 
     std::vector<int> heads;        // per cell: first unit or -1
