@@ -34,6 +34,21 @@ struct Step {
         const float r = (reach + half) * 1.001f + 1e-3f;
         return d.dot(d) <= r * r;
     }
+    // Whether a segment comes within `reach` plus half the step of the middle. A capsule test
+    // of radius r only hits where the step, carried on by r at either end, passes within r of
+    // the axis carried on by r at either end: within 3 r of the axis itself. For a long body
+    // that is a good deal tighter than the ball round its centre.
+    bool nearSegment(const CVec3 &p, const CVec3 &q, float reach) const
+    {
+        const CVec3 axis = q.minus(p), d = middle.minus(p);
+        const float along = axis.dot(axis);
+        const float t = along > 0.0f ? std::clamp(d.dot(axis) / along, 0.0f, 1.0f) : 0.0f;
+        const CVec3 off = d.minus(axis.scaled(t));
+        // More slack than near's: the closest point is itself rounded. Only what is surely
+        // far is turned away; a body whose axis is not a number is left to the exact test.
+        const float r = (reach + half) * 1.01f + 1e-2f;
+        return !(off.dot(off) > r * r);
+    }
     // How far round the step's end a body of `reach` can touch it, at most `cell`.
     float around(float reach, float cell) const { return std::min(cell, (reach + 2.0f * half) * 1.001f + 1e-3f); }
 };
@@ -41,11 +56,10 @@ struct Step {
 bool hitAsteroid(GameMap &map, const Bullet &b, const BulletDefinition &d, const Step &step, const PassBodies &bodies,
                  const MotionHooks &hooks, BulletHit *hit)
 {
-    const AsteroidGrid &grid = map.fineGrid;
-    const GridHeader &cells = grid.header;
-    if (d.ignoreasteroid || grid.head.empty() || !(cells.cellSize > 0.0f))
+    const GridHeader &cells = map.fineGrid.header;
+    if (d.ignoreasteroid || bodies.rocks.empty() || !(cells.cellSize > 0.0f)
+        || bodies.rockStart.size() != size_t(cells.columns) * size_t(cells.rows) + 1)
         return false;
-    std::vector<Asteroid> &standing = map.fixedAsteroids;
     const double column = std::floor(double(b.x) / cells.cellSize), row = std::floor(double(b.y) / cells.cellSize);
     // The cells round the bullet's; none when it is more than a cell outside the grid (or
     // nowhere), which also keeps the whole numbers below in range.
@@ -53,51 +67,52 @@ bool hitAsteroid(GameMap &map, const Bullet &b, const BulletDefinition &d, const
         return false;
     const int c0 = std::max(int(column) - 1, 0), c1 = std::min(int(column) + 1, cells.columns - 1);
     const int r0 = std::max(int(row) - 1, 0), r1 = std::min(int(row) + 1, cells.rows - 1);
+    if (r0 > r1)
+        return false;
+    std::vector<Asteroid> &standing = map.fixedAsteroids;
     for (int c = c0; c <= c1; ++c) {
-        for (int r = r0; r <= r1; ++r) {
-            const size_t cell = size_t(c) * size_t(cells.rows) + size_t(r);
-            if (cell >= grid.head.size())
+        // The cells of a column follow each other: its rocks in range are one run.
+        const size_t first = size_t(c) * size_t(cells.rows) + size_t(r0), last = first + size_t(r1 - r0);
+        const PassBodies::Rock *rock = bodies.rocks.data() + bodies.rockStart[first];
+        const PassBodies::Rock *end = bodies.rocks.data() + bodies.rockStart[last + 1];
+        for (; rock != end; ++rock) {
+            if (size_t(rock->index) >= standing.size())
                 continue;
-            // The step bound only guards against a chain that was broken by hand.
-            size_t steps = 0;
-            for (int i = grid.head[cell]; i >= 0 && size_t(i) < standing.size() && steps <= standing.size();
-                 i = standing[size_t(i)].next, ++steps) {
-                Asteroid &s = standing[size_t(i)];
-                if (!(s.durability > 0.0f))
-                    continue;
-                const CVec3 at(s.x, s.y, s.z);
-                const float radius = bodies.asteroidRadius(s, i, hooks);
-                CVec3 point;
-                if (!step.near(at, radius) || !segmentHitsSphere(step.from, step.to, at, radius, &point))
-                    continue;
-                if (s.durability < kUnbreakable) {
-                    s.durability -= d.attack;
-                    // The drawn asteroid this standing copy was made from breaks with it.
-                    if (s.fixedIndex >= 0 && size_t(s.fixedIndex) < map.asteroids.size()
-                        && map.asteroids[size_t(s.fixedIndex)].fixedIndex == i)
-                        map.asteroids[size_t(s.fixedIndex)].durability = s.durability;
-                    if (s.durability <= 0.0f && hooks.asteroidDestroyed)
-                        hooks.asteroidDestroyed(s);
-                }
-                hit->kind = BulletHit::Asteroid;
-                hit->point = point;
-                return true;
+            Asteroid &s = standing[size_t(rock->index)];
+            if (!(s.durability > 0.0f))
+                continue;
+            CVec3 point;
+            if (!step.near(rock->centre, rock->radius)
+                || !segmentHitsSphere(step.from, step.to, rock->centre, rock->radius, &point))
+                continue;
+            if (s.durability < kUnbreakable) {
+                s.durability -= d.attack;
+                // The drawn asteroid this standing copy was made from breaks with it.
+                if (s.fixedIndex >= 0 && size_t(s.fixedIndex) < map.asteroids.size()
+                    && map.asteroids[size_t(s.fixedIndex)].fixedIndex == rock->index)
+                    map.asteroids[size_t(s.fixedIndex)].durability = s.durability;
+                if (s.durability <= 0.0f && hooks.asteroidDestroyed)
+                    hooks.asteroidDestroyed(s);
             }
+            hit->kind = BulletHit::Asteroid;
+            hit->point = point;
+            return true;
         }
     }
     return false;
 }
 
 // Whether the unit's body meets the step: a sphere of its radius, or for units that ask for
-// it a capsule of `cylinderradius` around its axis (its radius forwards and backwards).
+// it a capsule of `cylinderradius` around its axis (its radius forwards and backwards). The
+// step is already known to be near.
 bool meetsBody(const PassBodies::Body &body, const Step &step, CVec3 *point)
 {
-    if (!step.near(body.centre, body.reach))
-        return false;
     if (!body.cylinder)
         return segmentHitsSphere(step.from, step.to, body.centre, body.radius, point);
-    return segmentHitsSegment(step.from, step.to, body.centre.minus(body.half), body.centre.plus(body.half),
-                              body.cylinderRadius, point);
+    const CVec3 tail = body.centre.minus(body.half), nose = body.centre.plus(body.half);
+    if (!step.nearSegment(tail, nose, 3.0f * body.cylinderRadius))
+        return false;
+    return segmentHitsSegment(step.from, step.to, tail, nose, body.cylinderRadius, point);
 }
 
 bool hitUnit(const Battle &battle, const Bullet &b, const Step &step, const PassBodies &bodies, BulletHit *hit)
@@ -109,8 +124,10 @@ bool hitUnit(const Battle &battle, const Bullet &b, const Step &step, const Pass
     bool found = false;
     const float around = step.around(bodies.unitReach, grid.cellSize);
     grid.forEachColumnInRange(b.x, b.y, around, [&](size_t first, size_t last) {
-        for (const PassBodies::Body *body = bodies.begin(first); body != bodies.end(last); ++body) {
-            if (body->unit == b.source)
+        const PassBodies::Body *const end = bodies.end(last);
+        for (const PassBodies::Body *body = bodies.begin(first); body != end; ++body) {
+            // Most bodies in range are far from the step: that is asked first.
+            if (!step.near(body->centre, body->reach) || body->unit == b.source)
                 continue;
             // A dummy stands in the way of nobody's shots but the enemy's.
             if (body->fake && source && source->team == body->team)
@@ -195,8 +212,20 @@ void prefetchFieldCell(const GameMap &map, const Bullet &b, float dt)
 
 void PassBodies::take(const Battle &battle, const GameMap *map, const MotionHooks &hooks)
 {
+    takeUnits(battle);
+    bulletReach = 0.0f;
+    for (int type = 0; battle.definitions && type < battle.definitions->bulletCount(); ++type) {
+        const BulletDefinition *d = battle.definitions->bullet(type);
+        if (d->destroyable)
+            bulletReach = std::max(bulletReach, d->radius);
+    }
+    takeRocks(map, hooks);
+}
+
+void PassBodies::takeUnits(const Battle &battle)
+{
     const CSpatialGrid &grid = battle.contactGrid;
-    const size_t cells = size_t(grid.columns) * size_t(grid.rows);
+    const size_t cells = size_t(std::max(grid.columns, 0)) * size_t(std::max(grid.rows, 0));
     bodies.clear();
     cellStart.assign(cells + 1, 0);
     unitReach = 0.0f;
@@ -227,26 +256,29 @@ void PassBodies::take(const Battle &battle, const GameMap *map, const MotionHook
         }
     }
     cellStart[cells] = int(bodies.size());
-
-    bulletReach = 0.0f;
-    for (int type = 0; battle.definitions && type < battle.definitions->bulletCount(); ++type) {
-        const BulletDefinition *d = battle.definitions->bullet(type);
-        if (d->destroyable)
-            bulletReach = std::max(bulletReach, d->radius);
-    }
-
-    asteroids.clear();
-    if (map)
-        for (const Asteroid &a : map->fixedAsteroids)
-            asteroids.push_back({a.model, hooks.radiusOf(a.model)});
 }
 
-float PassBodies::asteroidRadius(const Asteroid &a, int index, const MotionHooks &hooks) const
+void PassBodies::takeRocks(const GameMap *map, const MotionHooks &hooks)
 {
-    // An asteroid added or changed since the pass began is asked for again.
-    if (index >= 0 && size_t(index) < asteroids.size() && asteroids[size_t(index)].model == a.model)
-        return asteroids[size_t(index)].radius;
-    return hooks.radiusOf(a.model);
+    rocks.clear();
+    rockStart.clear();
+    if (!map)
+        return;
+    const AsteroidGrid &grid = map->fineGrid;
+    const std::vector<Asteroid> &standing = map->fixedAsteroids;
+    const size_t cells = size_t(std::max(grid.header.columns, 0)) * size_t(std::max(grid.header.rows, 0));
+    rockStart.assign(cells + 1, 0);
+    for (size_t cell = 0; cell < cells; ++cell) {
+        rockStart[cell] = int(rocks.size());
+        // The step bound only guards against a chain that was broken by hand.
+        size_t steps = 0;
+        for (int i = cell < grid.head.size() ? grid.head[cell] : -1;
+             i >= 0 && size_t(i) < standing.size() && steps <= standing.size(); i = standing[size_t(i)].next, ++steps) {
+            const Asteroid &s = standing[size_t(i)];
+            rocks.push_back({CVec3(s.x, s.y, s.z), hooks.radiusOf(s.model), i});
+        }
+    }
+    rockStart[cells] = int(rocks.size());
 }
 
 BulletHit bulletHits(Battle &battle, GameMap *map, int index, const CVec3 &from, const PassBodies &bodies,

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <vector>
 
-struct Asteroid;
 class GameMap;
 struct CombatHooks;
 struct MotionHooks;
@@ -29,9 +28,9 @@ struct BulletHit {
 // not rebuilt): the bodies of the units in the contact grid, cell after cell and in each cell
 // in the grid's own order, so that a bullet reads a few small records in a row instead of
 // following the grid's chains through the whole unit table and meets them in the same order;
-// and the radius of every standing asteroid, which would otherwise be asked of the models
-// for every bullet near it. A bullet looks only as far round as the largest body reaches
-// (never beyond the one cell the rules allow).
+// and the standing asteroids in the same way, with the radius of each asked of its model
+// once instead of for every bullet near it. A bullet looks only as far round as the largest
+// body reaches (never beyond the one cell the rules allow).
 struct PassBodies {
     struct Body {
         CVec3 centre;
@@ -48,17 +47,26 @@ struct PassBodies {
     std::vector<int> cellStart; // per cell of the contact grid, its first body; one more at the end
     float unitReach = 0.0f;     // the largest reach of a unit's body
     float bulletReach = 0.0f;   // the largest radius of a destroyable bullet
-    struct AsteroidSize {
-        int model = -1;
+    // The standing asteroids chained in the map's fine grid, cell after cell in chain order.
+    // Whether one still stands is read from the map when a bullet comes near: bullets wear
+    // them down during the pass.
+    struct Rock {
+        CVec3 centre;
         float radius = 0.0f;
+        int index = -1; // in the map's standing asteroids
     };
-    std::vector<AsteroidSize> asteroids; // per standing asteroid of the map, by index
+    std::vector<Rock> rocks;
+    std::vector<int> rockStart; // per cell of the fine grid, its first rock; one more at the end
 
+    // `map` may be null; the bullets of the pass are then tested against no asteroid.
     void take(const Battle &battle, const GameMap *map, const MotionHooks &hooks);
     // The bodies standing in the contact grid's cells first … last, in the grid's order.
     const Body *begin(std::size_t first) const { return bodies.data() + cellStart[first]; }
     const Body *end(std::size_t last) const { return bodies.data() + cellStart[last + 1]; }
-    float asteroidRadius(const Asteroid &a, int index, const MotionHooks &hooks) const;
+
+private:
+    void takeUnits(const Battle &battle);
+    void takeRocks(const GameMap *map, const MotionHooks &hooks);
 };
 
 // Asks the memory for the terrain cell that the asteroid-field test of bullet `b` will read
@@ -70,6 +78,7 @@ void prefetchFieldCell(const GameMap &map, const Bullet &b, float dt);
 // Tests the step of bullet `index` from `from` to where it is now, in order: standing
 // asteroids (unless it ignores them), units other than its source, destroyable bullets of
 // other sources, then the asteroid field. The first that stops it is returned; the bullet
-// itself is left as it was, the asteroid or bullet it wore down is not. `map` may be null.
+// itself is left as it was, the asteroid or bullet it wore down is not. `map` may be null;
+// `bodies` are those taken this pass from the same battle and map.
 BulletHit bulletHits(Battle &battle, GameMap *map, int index, const CVec3 &from, const PassBodies &bodies,
                      const MotionHooks &motionHooks, const CombatHooks &combatHooks);
