@@ -9,7 +9,14 @@
 #include "world/map/GameMap.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <limits>
+
+#ifdef __SSE__
+#include <xmmintrin.h>
+#endif
 
 namespace {
 
@@ -115,6 +122,34 @@ bool meetsBody(const PassBodies::Body &body, const Step &step, CVec3 *point)
     return segmentHitsSegment(step.from, step.to, tail, nose, body.cylinderRadius, point);
 }
 
+// Four floats side by side: the compiler's vectors, which do the same sums as plain floats,
+// one at each place.
+using Four = float __attribute__((vector_size(16)));
+
+Four fourFrom(const std::vector<float> &values, size_t k)
+{
+    Four four;
+    std::memcpy(&four, values.data() + k, sizeof four);
+    return four;
+}
+
+// Which of the four bodies from `k` on are near the step (bit i for body k + i): the sums of
+// Step::near, four bodies at a time.
+unsigned nearFour(const PassBodies &bodies, size_t k, const Step &step)
+{
+    const Four dx = fourFrom(bodies.xs, k) - step.middle.x;
+    const Four dy = fourFrom(bodies.ys, k) - step.middle.y;
+    const Four dz = fourFrom(bodies.zs, k) - step.middle.z;
+    const Four r = (fourFrom(bodies.reaches, k) + step.half) * 1.001f + 1e-3f;
+    const auto in = dx * dx + dy * dy + dz * dz <= r * r;
+#ifdef __SSE__
+    // The lanes' sign bits in one instruction.
+    return unsigned(_mm_movemask_ps(__m128(in)));
+#else
+    return unsigned(in[0] & 1) | unsigned(in[1] & 2) | unsigned(in[2] & 4) | unsigned(in[3] & 8);
+#endif
+}
+
 bool hitUnit(const Battle &battle, const Bullet &b, const Step &step, const PassBodies &bodies, BulletHit *hit)
 {
     const CSpatialGrid &grid = battle.contactGrid;
@@ -124,22 +159,26 @@ bool hitUnit(const Battle &battle, const Bullet &b, const Step &step, const Pass
     bool found = false;
     const float around = step.around(bodies.unitReach, grid.cellSize);
     grid.forEachColumnInRange(b.x, b.y, around, [&](size_t first, size_t last) {
-        const PassBodies::Body *const end = bodies.end(last);
-        for (const PassBodies::Body *body = bodies.begin(first); body != end; ++body) {
-            // Most bodies in range are far from the step: that is asked first.
-            if (!step.near(body->centre, body->reach) || body->unit == b.source)
-                continue;
-            // A dummy stands in the way of nobody's shots but the enemy's.
-            if (body->fake && source && source->team == body->team)
-                continue;
-            CVec3 point;
-            if (!meetsBody(*body, step, &point) || !battle.unit(body->unit))
-                continue;
-            // The last unit found is the one hit.
-            hit->kind = BulletHit::Unit;
-            hit->unit = body->unit;
-            hit->point = point;
-            found = true;
+        // Most bodies in range are far from the step: that is asked first, four at a time.
+        const size_t from = size_t(bodies.cellStart[first]), to = size_t(bodies.cellStart[last + 1]);
+        for (size_t k = from; k < to; k += 4) {
+            unsigned near = nearFour(bodies, k, step) & ((1u << std::min<size_t>(to - k, 4)) - 1);
+            for (; near != 0; near &= near - 1) {
+                const PassBodies::Body &body = bodies.bodies[k + size_t(std::countr_zero(near))];
+                if (body.unit == b.source)
+                    continue;
+                // A dummy stands in the way of nobody's shots but the enemy's.
+                if (body.fake && source && source->team == body.team)
+                    continue;
+                CVec3 point;
+                if (!meetsBody(body, step, &point) || !battle.unit(body.unit))
+                    continue;
+                // The last unit found is the one hit.
+                hit->kind = BulletHit::Unit;
+                hit->unit = body.unit;
+                hit->point = point;
+                found = true;
+            }
         }
     });
     return found;
@@ -256,6 +295,24 @@ void PassBodies::takeUnits(const Battle &battle)
         }
     }
     cellStart[cells] = int(bodies.size());
+
+    xs.clear();
+    ys.clear();
+    zs.clear();
+    reaches.clear();
+    for (const Body &body : bodies) {
+        xs.push_back(body.centre.x);
+        ys.push_back(body.centre.y);
+        zs.push_back(body.centre.z);
+        reaches.push_back(body.reach);
+    }
+    // No number is near anything.
+    for (int i = 0; i < 3; ++i) {
+        xs.push_back(std::numeric_limits<float>::quiet_NaN());
+        ys.push_back(0.0f);
+        zs.push_back(0.0f);
+        reaches.push_back(0.0f);
+    }
 }
 
 void PassBodies::takeRocks(const GameMap *map, const MotionHooks &hooks)

@@ -45,8 +45,12 @@ struct PassBodies {
     };
     std::vector<Body> bodies;
     std::vector<int> cellStart; // per cell of the contact grid, its first body; one more at the end
-    float unitReach = 0.0f;     // the largest reach of a unit's body
-    float bulletReach = 0.0f;   // the largest radius of a destroyable bullet
+    // The bodies' centres and reaches once more, a coordinate to an array, so that four bodies
+    // at a time can be asked whether they are near a step; three more at the end that are near
+    // nothing, so that the last four can always be read.
+    std::vector<float> xs, ys, zs, reaches;
+    float unitReach = 0.0f;   // the largest reach of a unit's body
+    float bulletReach = 0.0f; // the largest radius of a destroyable bullet
     // The standing asteroids chained in the map's fine grid, cell after cell in chain order.
     // Whether one still stands is read from the map when a bullet comes near: bullets wear
     // them down during the pass.
@@ -60,9 +64,6 @@ struct PassBodies {
 
     // `map` may be null; the bullets of the pass are then tested against no asteroid.
     void take(const Battle &battle, const GameMap *map, const MotionHooks &hooks);
-    // The bodies standing in the contact grid's cells first … last, in the grid's order.
-    const Body *begin(std::size_t first) const { return bodies.data() + cellStart[first]; }
-    const Body *end(std::size_t last) const { return bodies.data() + cellStart[last + 1]; }
 
 private:
     void takeUnits(const Battle &battle);
