@@ -36,6 +36,7 @@ bool bulletPass(Battle &battle, GameMap *map, const MotionHooks &motionHooks, co
     bool locked = false;
     PassBodies bodies;
     bodies.take(battle, map, motionHooks);
+    const BulletPulls pulls(battle.definitions, dt);
     // While a bullet is worked on, the terrain cell of one a few slots ahead is asked for, so
     // that it has arrived when that bullet's turn comes and is still there. `ahead` is the
     // last slot asked for, kSlots once the walk ahead has passed the last bullet.
@@ -55,7 +56,7 @@ bool bulletPass(Battle &battle, GameMap *map, const MotionHooks &motionHooks, co
         if (!(b.life > 0.0f))
             return;
         const CVec3 from = b.position();
-        bulletStep(battle, index, dt, combatHooks);
+        bulletStep(battle, index, pulls, combatHooks);
         const BulletHit hit = bulletHits(battle, map, index, from, bodies, motionHooks, combatHooks);
         if (hit.kind != BulletHit::None)
             b.life = 0.0f;
