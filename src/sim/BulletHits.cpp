@@ -72,6 +72,9 @@ bool hitAsteroid(GameMap &map, const Bullet &b, const BulletDefinition &d, const
     // nowhere), which also keeps the whole numbers below in range.
     if (!(column >= -1.0 && column <= double(cells.columns) && row >= -1.0 && row <= double(cells.rows)))
         return false;
+    if (column >= 0.0 && column < double(cells.columns) && row >= 0.0 && row < double(cells.rows)
+        && !bodies.rocksAround[size_t(column) * size_t(cells.rows) + size_t(row)])
+        return false;
     const int c0 = std::max(int(column) - 1, 0), c1 = std::min(int(column) + 1, cells.columns - 1);
     const int r0 = std::max(int(row) - 1, 0), r1 = std::min(int(row) + 1, cells.rows - 1);
     if (r0 > r1)
@@ -191,9 +194,11 @@ bool hitBullet(Battle &battle, int index, const Bullet &b, const BulletDefinitio
     bool found = false;
     grid.forEachInRange(b.x, b.y, step.around(reach, grid.cellSize), [&](int other) {
         Bullet *o = found || other == index ? nullptr : battle.bullets.get(other);
-        const BulletDefinition *od = o ? battle.definitions->bullet(o->definition) : nullptr;
         // A bullet already stopped this tick is out of the way; a unit's shots pass each other.
-        if (!od || !(o->life > 0.0f) || (b.source >= 0 && o->source == b.source))
+        if (!o || !(o->life > 0.0f) || (b.source >= 0 && o->source == b.source))
+            return;
+        const BulletDefinition *od = battle.definitions->bullet(o->definition);
+        if (!od)
             return;
         CVec3 point;
         if (!step.near(o->position(), od->radius)
@@ -319,6 +324,7 @@ void PassBodies::takeRocks(const GameMap *map, const MotionHooks &hooks)
 {
     rocks.clear();
     rockStart.clear();
+    rocksAround.clear();
     if (!map)
         return;
     const AsteroidGrid &grid = map->fineGrid;
@@ -336,6 +342,18 @@ void PassBodies::takeRocks(const GameMap *map, const MotionHooks &hooks)
         }
     }
     rockStart[cells] = int(rocks.size());
+
+    const int columns = std::max(grid.header.columns, 0), rows = std::max(grid.header.rows, 0);
+    rocksAround.assign(cells, false);
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r) {
+            const size_t cell = size_t(c) * size_t(rows) + size_t(r);
+            if (rockStart[cell] == rockStart[cell + 1])
+                continue;
+            for (int ac = std::max(c - 1, 0); ac <= std::min(c + 1, columns - 1); ++ac)
+                for (int ar = std::max(r - 1, 0); ar <= std::min(r + 1, rows - 1); ++ar)
+                    rocksAround[size_t(ac) * size_t(rows) + size_t(ar)] = true;
+        }
 }
 
 BulletHit bulletHits(Battle &battle, GameMap *map, int index, const CVec3 &from, const PassBodies &bodies,

@@ -61,6 +61,9 @@ struct PassBodies {
     };
     std::vector<Rock> rocks;
     std::vector<int> rockStart; // per cell of the fine grid, its first rock; one more at the end
+    // Per cell of the fine grid, whether any rock lies in it or the cells round it: most
+    // bullets fly where there is none and need look no further.
+    std::vector<bool> rocksAround;
 
     // `map` may be null; the bullets of the pass are then tested against no asteroid.
     void take(const Battle &battle, const GameMap *map, const MotionHooks &hooks);
