@@ -136,14 +136,14 @@ Four fourFrom(const std::vector<float> &values, size_t k)
     return four;
 }
 
-// Which of the four bodies from `k` on are near the step (bit i for body k + i): the sums of
-// Step::near, four bodies at a time.
-unsigned nearFour(const PassBodies &bodies, size_t k, const Step &step)
+// Which of the four balls from `k` on the step passes near (bit i for ball k + i): the sums of
+// Step::near, four balls at a time.
+unsigned nearFour(const NearBalls &balls, size_t k, const Step &step)
 {
-    const Four dx = fourFrom(bodies.xs, k) - step.middle.x;
-    const Four dy = fourFrom(bodies.ys, k) - step.middle.y;
-    const Four dz = fourFrom(bodies.zs, k) - step.middle.z;
-    const Four r = (fourFrom(bodies.reaches, k) + step.half) * 1.001f + 1e-3f;
+    const Four dx = fourFrom(balls.xs, k) - step.middle.x;
+    const Four dy = fourFrom(balls.ys, k) - step.middle.y;
+    const Four dz = fourFrom(balls.zs, k) - step.middle.z;
+    const Four r = (fourFrom(balls.reaches, k) + step.half) * 1.001f + 1e-3f;
     const auto in = dx * dx + dy * dy + dz * dz <= r * r;
 #ifdef __SSE__
     // The lanes' sign bits in one instruction.
@@ -151,6 +151,16 @@ unsigned nearFour(const PassBodies &bodies, size_t k, const Step &step)
 #else
     return unsigned(in[0] & 1) | unsigned(in[1] & 2) | unsigned(in[2] & 4) | unsigned(in[3] & 8);
 #endif
+}
+
+// Calls visit(i) for every ball i in from … to − 1 that the step passes near, in order.
+template <class Visit>
+void forEachNear(const NearBalls &balls, size_t from, size_t to, const Step &step, Visit visit)
+{
+    for (size_t k = from; k < to; k += 4)
+        for (unsigned near = nearFour(balls, k, step) & ((1u << std::min<size_t>(to - k, 4)) - 1); near != 0;
+             near &= near - 1)
+            visit(k + size_t(std::countr_zero(near)));
 }
 
 bool hitUnit(const Battle &battle, const Bullet &b, const Step &step, const PassBodies &bodies, BulletHit *hit)
@@ -164,56 +174,59 @@ bool hitUnit(const Battle &battle, const Bullet &b, const Step &step, const Pass
     grid.forEachColumnInRange(b.x, b.y, around, [&](size_t first, size_t last) {
         // Most bodies in range are far from the step: that is asked first, four at a time.
         const size_t from = size_t(bodies.cellStart[first]), to = size_t(bodies.cellStart[last + 1]);
-        for (size_t k = from; k < to; k += 4) {
-            unsigned near = nearFour(bodies, k, step) & ((1u << std::min<size_t>(to - k, 4)) - 1);
-            for (; near != 0; near &= near - 1) {
-                const PassBodies::Body &body = bodies.bodies[k + size_t(std::countr_zero(near))];
-                if (body.unit == b.source)
-                    continue;
-                // A dummy stands in the way of nobody's shots but the enemy's.
-                if (body.fake && source && source->team == body.team)
-                    continue;
-                CVec3 point;
-                if (!meetsBody(body, step, &point) || !battle.unit(body.unit))
-                    continue;
-                // The last unit found is the one hit.
-                hit->kind = BulletHit::Unit;
-                hit->unit = body.unit;
-                hit->point = point;
-                found = true;
-            }
-        }
+        forEachNear(bodies.bodyBalls, from, to, step, [&](size_t i) {
+            const PassBodies::Body &body = bodies.bodies[i];
+            if (body.unit == b.source)
+                return;
+            // A dummy stands in the way of nobody's shots but the enemy's.
+            if (body.fake && source && source->team == body.team)
+                return;
+            CVec3 point;
+            if (!meetsBody(body, step, &point) || !battle.unit(body.unit))
+                return;
+            // The last unit found is the one hit.
+            hit->kind = BulletHit::Unit;
+            hit->unit = body.unit;
+            hit->point = point;
+            found = true;
+        });
     });
     return found;
 }
 
-bool hitBullet(Battle &battle, int index, const Bullet &b, const BulletDefinition &d, const Step &step, float reach,
-               const CombatHooks &hooks, BulletHit *hit)
+bool hitBullet(Battle &battle, int index, const Bullet &b, const BulletDefinition &d, const Step &step,
+               const PassBodies &bodies, const CombatHooks &hooks, BulletHit *hit)
 {
     const CSpatialGrid &grid = battle.bulletGrid;
+    if (bodies.shotStart.size() != size_t(grid.columns) * size_t(grid.rows) + 1)
+        return false; // taken from no grid, or from another one
     bool found = false;
-    grid.forEachInRange(b.x, b.y, step.around(reach, grid.cellSize), [&](int other) {
-        Bullet *o = found || other == index ? nullptr : battle.bullets.get(other);
-        // A bullet already stopped this tick is out of the way; a unit's shots pass each other.
-        if (!o || !(o->life > 0.0f) || (b.source >= 0 && o->source == b.source))
-            return;
-        const BulletDefinition *od = battle.definitions->bullet(o->definition);
-        if (!od)
-            return;
-        CVec3 point;
-        if (!step.near(o->position(), od->radius)
-            || !segmentHitsSphere(step.from, step.to, o->position(), od->radius, &point))
-            return;
-        o->strength -= d.attack;
-        if (o->strength <= 0.0f) {
-            o->life = 0.0f;
-            const CVec3 heading = o->heading();
-            hooks.effect(od->bingogeffect, o->position(), heading);
-            hooks.sound(od->bingoaeffect, o->position(), heading.scaled(o->speed));
-        }
-        hit->kind = BulletHit::Bullet;
-        hit->point = point;
-        found = true;
+    const float around = step.around(bodies.bulletReach, grid.cellSize);
+    grid.forEachColumnInRange(b.x, b.y, around, [&](size_t first, size_t last) {
+        const size_t from = size_t(bodies.shotStart[first]), to = size_t(bodies.shotStart[last + 1]);
+        forEachNear(bodies.shotBalls, from, to, step, [&](size_t i) {
+            // The first bullet met is the one hit.
+            const int other = bodies.shots[i];
+            Bullet *o = found || other == index ? nullptr : battle.bullets.get(other);
+            // A bullet already stopped this tick is out of the way; a unit's shots pass each other.
+            if (!o || !(o->life > 0.0f) || (b.source >= 0 && o->source == b.source))
+                return;
+            const BulletDefinition *od = battle.definitions->bullet(o->definition);
+            CVec3 point;
+            if (!od || !step.near(o->position(), od->radius)
+                || !segmentHitsSphere(step.from, step.to, o->position(), od->radius, &point))
+                return;
+            o->strength -= d.attack;
+            if (o->strength <= 0.0f) {
+                o->life = 0.0f;
+                const CVec3 heading = o->heading();
+                hooks.effect(od->bingogeffect, o->position(), heading);
+                hooks.sound(od->bingoaeffect, o->position(), heading.scaled(o->speed));
+            }
+            hit->kind = BulletHit::Bullet;
+            hit->point = point;
+            found = true;
+        });
     });
     return found;
 }
@@ -254,15 +267,33 @@ void prefetchFieldCell(const GameMap &map, const Bullet &b, float dt)
         __builtin_prefetch(map.terrain.bytes() + cell * kTerrainChannels);
 }
 
-void PassBodies::take(const Battle &battle, const GameMap *map, const MotionHooks &hooks)
+void NearBalls::clear()
+{
+    xs.clear();
+    ys.clear();
+    zs.clear();
+    reaches.clear();
+}
+
+void NearBalls::add(const CVec3 &centre, float reach)
+{
+    xs.push_back(centre.x);
+    ys.push_back(centre.y);
+    zs.push_back(centre.z);
+    reaches.push_back(reach);
+}
+
+void NearBalls::close()
+{
+    // No number is near anything.
+    for (int i = 0; i < 3; ++i)
+        add(CVec3(std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f), 0.0f);
+}
+
+void PassBodies::take(const Battle &battle, const GameMap *map, const MotionHooks &hooks, float dt)
 {
     takeUnits(battle);
-    bulletReach = 0.0f;
-    for (int type = 0; battle.definitions && type < battle.definitions->bulletCount(); ++type) {
-        const BulletDefinition *d = battle.definitions->bullet(type);
-        if (d->destroyable)
-            bulletReach = std::max(bulletReach, d->radius);
-    }
+    takeShots(battle, dt);
     takeRocks(map, hooks);
 }
 
@@ -301,23 +332,55 @@ void PassBodies::takeUnits(const Battle &battle)
     }
     cellStart[cells] = int(bodies.size());
 
-    xs.clear();
-    ys.clear();
-    zs.clear();
-    reaches.clear();
-    for (const Body &body : bodies) {
-        xs.push_back(body.centre.x);
-        ys.push_back(body.centre.y);
-        zs.push_back(body.centre.z);
-        reaches.push_back(body.reach);
+    bodyBalls.clear();
+    for (const Body &body : bodies)
+        bodyBalls.add(body.centre, body.reach);
+    bodyBalls.close();
+}
+
+void PassBodies::takeShots(const Battle &battle, float dt)
+{
+    bulletReach = 0.0f;
+    for (int type = 0; battle.definitions && type < battle.definitions->bulletCount(); ++type) {
+        const BulletDefinition *d = battle.definitions->bullet(type);
+        if (d->destroyable)
+            bulletReach = std::max(bulletReach, d->radius);
     }
-    // No number is near anything.
-    for (int i = 0; i < 3; ++i) {
-        xs.push_back(std::numeric_limits<float>::quiet_NaN());
-        ys.push_back(0.0f);
-        zs.push_back(0.0f);
-        reaches.push_back(0.0f);
+    const CSpatialGrid &grid = battle.bulletGrid;
+    const size_t cells = size_t(std::max(grid.columns, 0)) * size_t(std::max(grid.rows, 0));
+    shots.clear();
+    shotBalls.clear();
+    shotStart.assign(cells + 1, 0);
+    for (size_t cell = 0; cell < cells; ++cell) {
+        shotStart[cell] = int(shots.size());
+        const int column = int(cell / size_t(grid.rows)), row = int(cell % size_t(grid.rows));
+        // The count bound only guards against a chain broken into a loop.
+        int count = 0;
+        for (int index = grid.cellHead(column, row); index >= 0 && count < Battle::kBulletSlots;
+             index = grid.next(index), ++count) {
+            const Bullet *o = battle.bullets.get(index);
+            const BulletDefinition *d = o && battle.definitions ? battle.definitions->bullet(o->definition) : nullptr;
+            float reach = std::numeric_limits<float>::infinity();
+            if (o && d) {
+                // Its own step may come first: at most its speed after the step (which stays
+                // within its speed and acceleration or its type's speeds) and what it carries.
+                const float speed = std::max({std::fabs(o->speed) + std::fabs(d->accerlation * dt),
+                                              std::fabs(d->initspeed), std::fabs(d->maxspeed)});
+                const float carried = d->inertia ? o->carried.length() : 0.0f;
+                // The slack covers rounding, which far from the origin grows with the
+                // coordinates.
+                const float rounding = (std::fabs(o->x) + std::fabs(o->y) + std::fabs(o->z)) * 1e-6f;
+                const float flown = (speed + carried) * std::fabs(dt) * 1.01f + 1e-3f + rounding;
+                // What cannot be bounded is always asked about.
+                if (d->radius + flown < std::numeric_limits<float>::infinity())
+                    reach = d->radius + flown;
+            }
+            shots.push_back(index);
+            shotBalls.add(o ? o->position() : CVec3(), reach);
+        }
     }
+    shotStart[cells] = int(shots.size());
+    shotBalls.close();
 }
 
 void PassBodies::takeRocks(const GameMap *map, const MotionHooks &hooks)
@@ -369,7 +432,7 @@ BulletHit bulletHits(Battle &battle, GameMap *map, int index, const CVec3 &from,
         return hit;
     if (hitUnit(battle, *b, step, bodies, &hit))
         return hit;
-    if (hitBullet(battle, index, *b, *d, step, bodies.bulletReach, combatHooks, &hit))
+    if (hitBullet(battle, index, *b, *d, step, bodies, combatHooks, &hit))
         return hit;
     if (map && hitField(battle, *map, *b, &hit))
         return hit;

@@ -24,6 +24,18 @@ struct BulletHit {
     CVec3 point;
 };
 
+// Balls that a step is asked four at a time whether it passes near: centres and reaches a
+// coordinate to an array, with three more at the end that are near nothing, so that the last
+// four can always be read.
+struct NearBalls {
+    std::vector<float> xs, ys, zs, reaches;
+
+    void clear();
+    void add(const CVec3 &centre, float reach);
+    // After the last ball.
+    void close();
+};
+
 // What bullets can meet, taken once a pass (units do not move during it and the unit grid is
 // not rebuilt): the bodies of the units in the contact grid, cell after cell and in each cell
 // in the grid's own order, so that a bullet reads a few small records in a row instead of
@@ -45,11 +57,15 @@ struct PassBodies {
     };
     std::vector<Body> bodies;
     std::vector<int> cellStart; // per cell of the contact grid, its first body; one more at the end
-    // The bodies' centres and reaches once more, a coordinate to an array, so that four bodies
-    // at a time can be asked whether they are near a step; three more at the end that are near
-    // nothing, so that the last four can always be read.
-    std::vector<float> xs, ys, zs, reaches;
-    float unitReach = 0.0f;   // the largest reach of a unit's body
+    NearBalls bodyBalls;        // the bodies' centres and reaches once more, in the same order
+    float unitReach = 0.0f;     // the largest reach of a unit's body
+    // The destroyable bullets of the bullet grid, cell after cell in the grid's order, and
+    // balls round where each stood as the pass began that reach as far as its radius and the
+    // most its own step can carry it. Whether it still flies and where it is now are read
+    // from the table when a bullet comes near: they move and are shot down during the pass.
+    std::vector<int> shots;
+    std::vector<int> shotStart; // per cell of the bullet grid, its first shot; one more at the end
+    NearBalls shotBalls;
     float bulletReach = 0.0f; // the largest radius of a destroyable bullet
     // The standing asteroids chained in the map's fine grid, cell after cell in chain order.
     // Whether one still stands is read from the map when a bullet comes near: bullets wear
@@ -65,11 +81,13 @@ struct PassBodies {
     // bullets fly where there is none and need look no further.
     std::vector<bool> rocksAround;
 
-    // `map` may be null; the bullets of the pass are then tested against no asteroid.
-    void take(const Battle &battle, const GameMap *map, const MotionHooks &hooks);
+    // For a pass of `dt` steps. `map` may be null; the bullets are then tested against no
+    // asteroid.
+    void take(const Battle &battle, const GameMap *map, const MotionHooks &hooks, float dt);
 
 private:
     void takeUnits(const Battle &battle);
+    void takeShots(const Battle &battle, float dt);
     void takeRocks(const GameMap *map, const MotionHooks &hooks);
 };
 

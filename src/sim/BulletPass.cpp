@@ -35,7 +35,7 @@ bool bulletPass(Battle &battle, GameMap *map, const MotionHooks &motionHooks, co
         return false;
     bool locked = false;
     PassBodies bodies;
-    bodies.take(battle, map, motionHooks);
+    bodies.take(battle, map, motionHooks, dt);
     const BulletPulls pulls(battle.definitions, dt);
     // While a bullet is worked on, the terrain cell of one a few slots ahead is asked for, so
     // that it has arrived when that bullet's turn comes and is still there. `ahead` is the
