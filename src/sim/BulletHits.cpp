@@ -129,7 +129,7 @@ bool meetsBody(const PassBodies::Body &body, const Step &step, CVec3 *point)
 // one at each place.
 using Four = float __attribute__((vector_size(16)));
 
-Four fourFrom(const std::vector<float> &values, size_t k)
+inline Four fourFrom(const std::vector<float> &values, size_t k)
 {
     Four four;
     std::memcpy(&four, values.data() + k, sizeof four);
@@ -138,7 +138,7 @@ Four fourFrom(const std::vector<float> &values, size_t k)
 
 // Which of the four balls from `k` on the step passes near (bit i for ball k + i): the sums of
 // Step::near, four balls at a time.
-unsigned nearFour(const NearBalls &balls, size_t k, const Step &step)
+inline unsigned nearFour(const NearBalls &balls, size_t k, const Step &step)
 {
     const Four dx = fourFrom(balls.xs, k) - step.middle.x;
     const Four dy = fourFrom(balls.ys, k) - step.middle.y;
@@ -267,20 +267,12 @@ void prefetchFieldCell(const GameMap &map, const Bullet &b, float dt)
         __builtin_prefetch(map.terrain.bytes() + cell * kTerrainChannels);
 }
 
-void NearBalls::clear()
+void NearBalls::clear(size_t count)
 {
-    xs.clear();
-    ys.clear();
-    zs.clear();
-    reaches.clear();
-}
-
-void NearBalls::add(const CVec3 &centre, float reach)
-{
-    xs.push_back(centre.x);
-    ys.push_back(centre.y);
-    zs.push_back(centre.z);
-    reaches.push_back(reach);
+    for (std::vector<float> *values : {&xs, &ys, &zs, &reaches}) {
+        values->clear();
+        values->reserve(count + 3);
+    }
 }
 
 void NearBalls::close()
@@ -302,6 +294,7 @@ void PassBodies::takeUnits(const Battle &battle)
     const CSpatialGrid &grid = battle.contactGrid;
     const size_t cells = size_t(std::max(grid.columns, 0)) * size_t(std::max(grid.rows, 0));
     bodies.clear();
+    bodies.reserve(Battle::kUnitSlots);
     cellStart.assign(cells + 1, 0);
     unitReach = 0.0f;
     for (size_t cell = 0; cell < cells; ++cell) {
@@ -332,7 +325,7 @@ void PassBodies::takeUnits(const Battle &battle)
     }
     cellStart[cells] = int(bodies.size());
 
-    bodyBalls.clear();
+    bodyBalls.clear(bodies.size());
     for (const Body &body : bodies)
         bodyBalls.add(body.centre, body.reach);
     bodyBalls.close();
@@ -349,7 +342,8 @@ void PassBodies::takeShots(const Battle &battle, float dt)
     const CSpatialGrid &grid = battle.bulletGrid;
     const size_t cells = size_t(std::max(grid.columns, 0)) * size_t(std::max(grid.rows, 0));
     shots.clear();
-    shotBalls.clear();
+    shots.reserve(size_t(battle.bullets.count()));
+    shotBalls.clear(size_t(battle.bullets.count()));
     shotStart.assign(cells + 1, 0);
     for (size_t cell = 0; cell < cells; ++cell) {
         shotStart[cell] = int(shots.size());

@@ -30,8 +30,15 @@ struct BulletHit {
 struct NearBalls {
     std::vector<float> xs, ys, zs, reaches;
 
-    void clear();
-    void add(const CVec3 &centre, float reach);
+    // Empties the balls and makes room for `count`.
+    void clear(std::size_t count);
+    void add(const CVec3 &centre, float reach)
+    {
+        xs.push_back(centre.x);
+        ys.push_back(centre.y);
+        zs.push_back(centre.z);
+        reaches.push_back(reach);
+    }
     // After the last ball.
     void close();
 };
