@@ -35,15 +35,15 @@ void setHeading(Bullet &b, const CVec3 &direction)
     headingOfDirection(direction, &b.yaw, &b.pitch);
 }
 
-// Random wandering: towards a direction of two random whole angles, the more the faster the
-// bullet has grown beyond its launch speed.
-CVec3 wander(Battle &battle, const BulletDefinition &d, const Bullet &b, const CVec3 &direction, float chaos)
+// Random wandering: towards a direction of two random whole angles by the type's chaos pull,
+// the more the faster the bullet has grown beyond its launch speed.
+CVec3 wander(Battle &battle, const BulletDefinition &d, const Bullet &b, const CVec3 &direction, float chaosPull)
 {
     if (!(d.chaos > 0.0f))
         return direction;
     const int yaw = battle.random.below(kWholeCircle);
     const int pitch = battle.random.below(kWholeCircle);
-    float k = chaos;
+    float k = chaosPull;
     if (d.initspeed < d.maxspeed)
         k *= (b.speed - d.initspeed) / (d.maxspeed - d.initspeed);
     return blend(direction, forwardVectorOfWholeDegrees(yaw, pitch), k);

@@ -8,9 +8,9 @@ class Battle;
 struct CombatHooks;
 
 // The share of the way that each bullet type turns in a step of `dt`, towards its target
-// (`guide`) and towards a random direction (`chaos`): 1 − (1 − rate)^dt. A power costs as
-// much as the rest of a step, every turning bullet needs one or two, and they differ only by
-// type: the pass works them out once.
+// (`guide`) and towards a random direction (`chaos`): 1 − (1 − rate)^dt. A power is dear,
+// every turning bullet needs one or two a step, and they differ only by type: the pass works
+// them out once.
 class BulletPulls {
 public:
     BulletPulls(const AttributeRepository *definitions, float dt);

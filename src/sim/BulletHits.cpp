@@ -9,14 +9,8 @@
 #include "world/map/GameMap.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstring>
 #include <limits>
-
-#ifdef __SSE__
-#include <xmmintrin.h>
-#endif
 
 namespace {
 
@@ -125,44 +119,6 @@ bool meetsBody(const PassBodies::Body &body, const Step &step, CVec3 *point)
     return segmentHitsSegment(step.from, step.to, tail, nose, body.cylinderRadius, point);
 }
 
-// Four floats side by side: the compiler's vectors, which do the same sums as plain floats,
-// one at each place.
-using Four = float __attribute__((vector_size(16)));
-
-inline Four fourFrom(const std::vector<float> &values, size_t k)
-{
-    Four four;
-    std::memcpy(&four, values.data() + k, sizeof four);
-    return four;
-}
-
-// Which of the four balls from `k` on the step passes near (bit i for ball k + i): the sums of
-// Step::near, four balls at a time.
-inline unsigned nearFour(const NearBalls &balls, size_t k, const Step &step)
-{
-    const Four dx = fourFrom(balls.xs, k) - step.middle.x;
-    const Four dy = fourFrom(balls.ys, k) - step.middle.y;
-    const Four dz = fourFrom(balls.zs, k) - step.middle.z;
-    const Four r = (fourFrom(balls.reaches, k) + step.half) * 1.001f + 1e-3f;
-    const auto in = dx * dx + dy * dy + dz * dz <= r * r;
-#ifdef __SSE__
-    // The lanes' sign bits in one instruction.
-    return unsigned(_mm_movemask_ps(__m128(in)));
-#else
-    return unsigned(in[0] & 1) | unsigned(in[1] & 2) | unsigned(in[2] & 4) | unsigned(in[3] & 8);
-#endif
-}
-
-// Calls visit(i) for every ball i in from … to − 1 that the step passes near, in order.
-template <class Visit>
-void forEachNear(const NearBalls &balls, size_t from, size_t to, const Step &step, Visit visit)
-{
-    for (size_t k = from; k < to; k += 4)
-        for (unsigned near = nearFour(balls, k, step) & ((1u << std::min<size_t>(to - k, 4)) - 1); near != 0;
-             near &= near - 1)
-            visit(k + size_t(std::countr_zero(near)));
-}
-
 bool hitUnit(const Battle &battle, const Bullet &b, const Step &step, const PassBodies &bodies, BulletHit *hit)
 {
     const CSpatialGrid &grid = battle.contactGrid;
@@ -174,7 +130,7 @@ bool hitUnit(const Battle &battle, const Bullet &b, const Step &step, const Pass
     grid.forEachColumnInRange(b.x, b.y, around, [&](size_t first, size_t last) {
         // Most bodies in range are far from the step: that is asked first, four at a time.
         const size_t from = size_t(bodies.cellStart[first]), to = size_t(bodies.cellStart[last + 1]);
-        forEachNear(bodies.bodyBalls, from, to, step, [&](size_t i) {
+        bodies.bodyBalls.forEachNear(from, to, step.middle, step.half, [&](size_t i) {
             const PassBodies::Body &body = bodies.bodies[i];
             if (body.unit == b.source)
                 return;
@@ -204,7 +160,7 @@ bool hitBullet(Battle &battle, int index, const Bullet &b, const BulletDefinitio
     const float around = step.around(bodies.bulletReach, grid.cellSize);
     grid.forEachColumnInRange(b.x, b.y, around, [&](size_t first, size_t last) {
         const size_t from = size_t(bodies.shotStart[first]), to = size_t(bodies.shotStart[last + 1]);
-        forEachNear(bodies.shotBalls, from, to, step, [&](size_t i) {
+        bodies.shotBalls.forEachNear(from, to, step.middle, step.half, [&](size_t i) {
             // The first bullet met is the one hit.
             const int other = bodies.shots[i];
             Bullet *o = found || other == index ? nullptr : battle.bullets.get(other);
@@ -265,21 +221,6 @@ void prefetchFieldCell(const GameMap &map, const Bullet &b, float dt)
     const size_t cell = size_t(column) * map.rows + size_t(row);
     if (cell < map.terrain.cellCount())
         __builtin_prefetch(map.terrain.bytes() + cell * kTerrainChannels);
-}
-
-void NearBalls::clear(size_t count)
-{
-    for (std::vector<float> *values : {&xs, &ys, &zs, &reaches}) {
-        values->clear();
-        values->reserve(count + 3);
-    }
-}
-
-void NearBalls::close()
-{
-    // No number is near anything.
-    for (int i = 0; i < 3; ++i)
-        add(CVec3(std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f), 0.0f);
 }
 
 void PassBodies::take(const Battle &battle, const GameMap *map, const MotionHooks &hooks, float dt)

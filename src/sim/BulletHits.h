@@ -2,8 +2,8 @@
 
 #include "math/CVec3.h"
 #include "sim/Battle.h"
+#include "sim/BulletNearBalls.h"
 
-#include <cstddef>
 #include <vector>
 
 class GameMap;
@@ -24,32 +24,13 @@ struct BulletHit {
     CVec3 point;
 };
 
-// Balls that a step is asked four at a time whether it passes near: centres and reaches a
-// coordinate to an array, with three more at the end that are near nothing, so that the last
-// four can always be read.
-struct NearBalls {
-    std::vector<float> xs, ys, zs, reaches;
-
-    // Empties the balls and makes room for `count`.
-    void clear(std::size_t count);
-    void add(const CVec3 &centre, float reach)
-    {
-        xs.push_back(centre.x);
-        ys.push_back(centre.y);
-        zs.push_back(centre.z);
-        reaches.push_back(reach);
-    }
-    // After the last ball.
-    void close();
-};
-
-// What bullets can meet, taken once a pass (units do not move during it and the unit grid is
-// not rebuilt): the bodies of the units in the contact grid, cell after cell and in each cell
-// in the grid's own order, so that a bullet reads a few small records in a row instead of
-// following the grid's chains through the whole unit table and meets them in the same order;
-// and the standing asteroids in the same way, with the radius of each asked of its model
-// once instead of for every bullet near it. A bullet looks only as far round as the largest
-// body reaches (never beyond the one cell the rules allow).
+// What bullets can meet, taken once a pass (units do not move during it and no grid is
+// rebuilt): the bodies of the units in the contact grid, the destroyable bullets of the
+// bullet grid and the standing asteroids of the map's fine grid, each cell after cell and in
+// each cell in the grid's own order. A bullet then reads the few records of each column in
+// range in a row, instead of following the grids' chains through the whole tables, and meets
+// them in the same order as before. A bullet looks only as far round as the largest body
+// reaches (never beyond the one cell the rules allow).
 struct PassBodies {
     struct Body {
         CVec3 centre;
@@ -74,9 +55,9 @@ struct PassBodies {
     std::vector<int> shotStart; // per cell of the bullet grid, its first shot; one more at the end
     NearBalls shotBalls;
     float bulletReach = 0.0f; // the largest radius of a destroyable bullet
-    // The standing asteroids chained in the map's fine grid, cell after cell in chain order.
-    // Whether one still stands is read from the map when a bullet comes near: bullets wear
-    // them down during the pass.
+    // The standing asteroids chained in the map's fine grid, with the radius of each asked of
+    // its model once instead of for every bullet near it. Whether one still stands is read
+    // from the map when a bullet comes near: bullets wear them down during the pass.
     struct Rock {
         CVec3 centre;
         float radius = 0.0f;
