@@ -109,6 +109,8 @@ int main(int argc, char **argv)
     std::printf("bullet grid and bullet pass: %.3f ms a tick = %.2f %% of the 14 ms slice on one core\n", mean,
                 mean / 14.0 * 100.0);
     std::printf("battle hash after %d ticks: %016llx\n", ticks, static_cast<unsigned long long>(battleHash(b)));
-    std::printf("goal: the bullet pass at most 5 %% of one core: %s\n", mean / 14.0 <= 0.05 ? "met" : "NOT met");
+    // The bullets share their 5 % with the units' motion and contact (tick_bench), about half each.
+    std::printf("goal: bullets and motion together at most 5 %% of one core, the bullets' half 2.5 %%: %s\n",
+                mean / 14.0 <= 0.025 ? "met" : "NOT met");
     return 0;
 }
