@@ -1,33 +1,22 @@
 // The bullet pass alone, headless: 512 units of the default mod's types spread over the
 // default skirmish map and 2048 bullets of its types in flight among them, topped up before
 // every tick. Prints the mean time of the tick's bullet work (the bullet grid's rebuild and
-// the pass) and its share of the 14 ms a tick stands for. Run from the build directory (it
-// needs the built mod):
+// the pass) and its share of the 14 ms a tick stands for, and the battle's hash at the end:
+// a faster pass must leave the same hash for the same number of ticks. Run from the build
+// directory (it needs the built mod):
 //   build/bullet_bench [TICKS]
-#include "audio/SoundEngine.h"
-#include "common/LogSink.h"
-#include "data/AttributeRepository.h"
-#include "input/KeyboardManager.h"
-#include "input/MouseManager.h"
+#include "SkirmishBench.h"
+#include "sim/BattleHash.h"
 #include "sim/BulletPass.h"
-#include "ui/InterfaceManager.h"
-#include "world/GameWorld.h"
-#include "world/HeadlessWindow.h"
-#include "world/map/GameMap.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
-
-class QuietLog : public LogSink {
-public:
-    void logMessage(const QString &) override {}
-};
 
 constexpr float kStepsPerTick = 2.0f; // 14 ms at 7 ms a step
 
@@ -37,34 +26,15 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int ticks = argc > 1 ? std::atoi(argv[1]) : 5000;
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
-    if (!QDir("ov/map").exists()) {
-        std::fprintf(stderr, "bullet_bench: no built mod beside the program\n");
+    SkirmishBench bench("bullet_bench");
+    if (!bench.start())
         return 1;
-    }
-    qputenv("ALSOFT_DRIVERS", "null");
-    QuietLog log;
-    KeyboardManager keyboard;
-    MouseManager mouse;
-    InterfaceManager ui(log, mouse, keyboard);
-    HeadlessWindow window;
-    SoundEngine sound(log, "ov");
-    AttributeRepository repository(log, "ov");
-    GameWorld world(log, "ov", window, ui, sound, repository, keyboard, mouse, 7);
-    world.savesConfiguration = false;
-    world.humanPlays = false;
-    world.buildInterface();
-    if (!world.newGame(GameWorld::Skirmish, "./ov/map/skirmish4.ovm")) {
-        std::fprintf(stderr, "bullet_bench: the battle did not start\n");
-        return 1;
-    }
-    Battle &b = world.battle;
+    GameWorld &world = bench.world;
+    AttributeRepository &repository = bench.repository;
+    Battle &b = bench.battle();
+    const float width = bench.width(), height = bench.height();
     // Units nobody can kill, so that the table stays full of targets.
-    const float width = float(world.map->columns) * world.map->cellSize;
-    const float height = float(world.map->rows) * world.map->cellSize;
-    for (int i = 0; b.unitCount() < Battle::kUnitSlots && i < 100000; ++i)
-        b.createUnit(i % repository.unitCount(), i % 2, float(b.random.below(int(width))),
-                     float(b.random.below(int(height))), float(b.random.below(40)) - 20.0f, float(b.random.below(360)));
+    bench.fillUnits([](int) {});
     std::vector<int> units;
     b.forEachUnit([&](int i, const Unit &) { units.push_back(i); });
     b.contactGrid.clear();
@@ -105,6 +75,9 @@ int main(int argc, char **argv)
                 double(inFlight) / ticks, double(hits) / ticks);
     std::printf("bullet grid and bullet pass: %.3f ms a tick = %.2f %% of the 14 ms slice on one core\n", mean,
                 mean / 14.0 * 100.0);
-    std::printf("goal: the bullet pass at most 5 %% of one core: %s\n", mean / 14.0 <= 0.05 ? "met" : "NOT met");
+    std::printf("battle hash after %d ticks: %016llx\n", ticks, static_cast<unsigned long long>(battleHash(b)));
+    // The bullets share their 5 % with the units' motion and contact (tick_bench), about half each.
+    std::printf("goal: bullets and motion together at most 5 %% of one core, the bullets' half 2.5 %%: %s\n",
+                mean / 14.0 <= 0.025 ? "met" : "NOT met");
     return 0;
 }

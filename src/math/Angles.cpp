@@ -1,5 +1,6 @@
 #include "math/Angles.h"
 
+#include <array>
 #include <cmath>
 
 double degreesToRadians(double degrees)
@@ -35,6 +36,35 @@ CVec3 forwardVector(float yaw, float pitch)
     const double b = degreesToRadians(pitch);
     return {static_cast<float>(-std::sin(a) * std::cos(b)), static_cast<float>(std::cos(a) * std::cos(b)),
             static_cast<float>(std::sin(b))};
+}
+
+namespace {
+
+constexpr int kWholeDegrees = 360;
+
+// The sines and cosines that forwardVector takes of each whole degree, in double precision.
+struct WholeDegrees {
+    std::array<double, kWholeDegrees> sine{}, cosine{};
+    WholeDegrees()
+    {
+        for (int degrees = 0; degrees < kWholeDegrees; ++degrees) {
+            const double a = degreesToRadians(degrees);
+            sine[size_t(degrees)] = std::sin(a);
+            cosine[size_t(degrees)] = std::cos(a);
+        }
+    }
+};
+
+} // namespace
+
+CVec3 forwardVectorOfWholeDegrees(int yaw, int pitch)
+{
+    if (yaw < 0 || yaw >= kWholeDegrees || pitch < 0 || pitch >= kWholeDegrees)
+        return forwardVector(float(yaw), float(pitch));
+    static const WholeDegrees table;
+    const double sa = table.sine[size_t(yaw)], ca = table.cosine[size_t(yaw)];
+    const double sb = table.sine[size_t(pitch)], cb = table.cosine[size_t(pitch)];
+    return {static_cast<float>(-sa * cb), static_cast<float>(ca * cb), static_cast<float>(sb)};
 }
 
 CVec3 rightVector(float yaw)

@@ -16,6 +16,10 @@ float turnTarget(float current, float target);
 
 // Yaw a (0 faces +y, positive turns towards -x) and pitch b, in degrees.
 CVec3 forwardVector(float yaw, float pitch);
+// forwardVector for whole degrees 0 … 359 (what random turns draw), from a table of their sines
+// and cosines: the same vector bit for bit without the trigonometry. Other angles are worked
+// out.
+CVec3 forwardVectorOfWholeDegrees(int yaw, int pitch);
 CVec3 rightVector(float yaw);
 
 // Heading of a horizontal offset, in degrees, wrapped once.

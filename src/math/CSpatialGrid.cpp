@@ -25,13 +25,6 @@ void CSpatialGrid::clear()
     firstNonEmpty = -1;
 }
 
-int CSpatialGrid::cellIndex(float coordinate) const
-{
-    // The coordinate is truncated first, then the cell: the grid's own rounding rule.
-    const double truncated = std::trunc(double(coordinate));
-    return static_cast<int>(std::trunc(truncated / cellSize));
-}
-
 bool CSpatialGrid::insert(int unit, float x, float y)
 {
     if (unit < 0 || size_t(unit) >= unitNext.size() || x < 0.0f || y < 0.0f)

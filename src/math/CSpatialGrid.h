@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -44,22 +46,50 @@ public:
     template <class Visit>
     void forEachInRange(float x, float y, float radius, Visit visit) const
     {
-        const int c0 = cellIndex(x - radius), c1 = cellIndex(x + radius);
-        const int r0 = cellIndex(y - radius), r1 = cellIndex(y + radius);
-        for (int c = c0; c <= c1; ++c) {
-            if (c < 0 || c >= columns)
-                continue;
-            for (int r = r0; r <= r1; ++r) {
-                if (r < 0 || r >= rows)
-                    continue;
-                for (int u = heads[std::size_t(c) * rows + r]; u >= 0; u = unitNext[u])
-                    visit(u);
-            }
-        }
+        forEachCellInRange(x, y, radius, [&](std::size_t cell) {
+            for (int u = heads[cell]; u >= 0; u = unitNext[u])
+                visit(u);
+        });
+    }
+
+    // Calls visit(cell) for every cell that forEachInRange walks, in the same order; `cell` is
+    // column × rows + row, the index cellHead reads.
+    template <class Visit>
+    void forEachCellInRange(float x, float y, float radius, Visit visit) const
+    {
+        forEachColumnInRange(x, y, radius, [&](std::size_t first, std::size_t last) {
+            for (std::size_t cell = first; cell <= last; ++cell)
+                visit(cell);
+        });
+    }
+
+    // The same cells a column at a time: visit(first, last) for each column in range, with
+    // the first and last of its cells in range. Cells are numbered down the columns, so the
+    // cells of one column in range are the run first … last.
+    template <class Visit>
+    void forEachColumnInRange(float x, float y, float radius, Visit visit) const
+    {
+        const int c0 = std::max(cellIndex(x - radius), 0), c1 = std::min(cellIndex(x + radius), columns - 1);
+        const int r0 = std::max(cellIndex(y - radius), 0), r1 = std::min(cellIndex(y + radius), rows - 1);
+        if (r0 > r1)
+            return;
+        for (int c = c0; c <= c1; ++c)
+            visit(std::size_t(c) * rows + r0, std::size_t(c) * rows + r1);
     }
 
 private:
-    int cellIndex(float coordinate) const;
+    // The coordinate is truncated first, then the cell: the grid's own rounding rule. Inline,
+    // as every bullet asks for four of them a grid. Within the range of int a cast truncates
+    // exactly as std::trunc does, and costs less; beyond it (or for no number) the long way.
+    int cellIndex(float coordinate) const
+    {
+        if (std::fabs(coordinate) < 1e9f) {
+            const double cell = double(static_cast<int>(coordinate)) / cellSize;
+            if (std::fabs(cell) < 1e9)
+                return static_cast<int>(cell);
+        }
+        return static_cast<int>(std::trunc(std::trunc(double(coordinate)) / cellSize));
+    }
 
     std::vector<int> heads;        // per cell: first unit or -1
     std::vector<int> nextNonEmpty; // per cell: next filled cell or -1

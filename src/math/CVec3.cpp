@@ -2,19 +2,6 @@
 
 #include <cmath>
 
-float CVec3::length() const
-{
-    return static_cast<float>(std::sqrt(double(x) * x + double(y) * y + double(z) * z));
-}
-
-CVec3 CVec3::normalized() const
-{
-    const float len = length();
-    if (len == 0.0f)
-        return {};
-    return {x / len, y / len, z / len};
-}
-
 void CVec3::setLength(float newLength)
 {
     const float len = length();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 // The three-float vector of the whole simulation. World axes are right-handed with z up.
 struct CVec3 {
     float x = 0.0f;
@@ -35,9 +37,17 @@ struct CVec3 {
     static CVec3 difference(const CVec3 &p, const CVec3 &q) { return q.minus(p); }
     CVec3 negated() const { return {-x, -y, -z}; }
 
-    float length() const;
+    // Summed and rooted in double precision, like all the game's trigonometry. Inline: the
+    // bullet pass and the hit tests take several a bullet.
+    float length() const { return static_cast<float>(std::sqrt(double(x) * x + double(y) * y + double(z) * z)); }
     // The zero vector stays zero instead of dividing by nothing.
-    CVec3 normalized() const;
+    CVec3 normalized() const
+    {
+        const float len = length();
+        if (len == 0.0f)
+            return {};
+        return {x / len, y / len, z / len};
+    }
     CVec3 scaled(float s) const { return {x * s, y * s, z * s}; }
     void scale(float s)
     {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "math/Angles.h"
 #include "math/CVec3.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -25,6 +27,27 @@ struct Bullet {
     int sound = -1;
 
     CVec3 position() const { return {x, y, z}; }
+
+    // The unit vector yaw and pitch point along: exactly forwardVector(yaw, pitch). Working it
+    // out takes a sine and a cosine of each angle, and most bullets fly straight all their
+    // life, so the vector is kept and worked out again only when the angles are no longer,
+    // bit for bit, those it was made from. Whoever sets the angles need not know of it.
+    CVec3 heading() const
+    {
+        const std::uint32_t a = std::bit_cast<std::uint32_t>(yaw), b = std::bit_cast<std::uint32_t>(pitch);
+        if (!m_headingKnown || a != m_headingYaw || b != m_headingPitch) {
+            m_heading = forwardVector(yaw, pitch);
+            m_headingYaw = a;
+            m_headingPitch = b;
+            m_headingKnown = true;
+        }
+        return m_heading;
+    }
+
+private:
+    mutable CVec3 m_heading;
+    mutable std::uint32_t m_headingYaw = 0, m_headingPitch = 0; // the angles' bits it was made from
+    mutable bool m_headingKnown = false;
 };
 
 // The battle's 2048 bullet slots. Spawning and removal are O(1) through a free list; the
@@ -65,6 +88,17 @@ public:
     Bullet *get(int index) { return active(index) ? &m_slots[std::size_t(index)] : nullptr; }
     const Bullet *get(int index) const { return active(index) ? &m_slots[std::size_t(index)] : nullptr; }
     int count() const { return m_count; }
+    // The first active slot at or after `from`; −1 when there is none.
+    int nextActive(int from) const
+    {
+        for (int word = std::max(from, 0) / 64; from < kSlots && word < kSlots / 64; ++word) {
+            const int first = std::max(from - word * 64, 0);
+            const std::uint64_t bits = m_used[std::size_t(word)] & (~std::uint64_t(0) << first);
+            if (bits != 0)
+                return word * 64 + std::countr_zero(bits);
+        }
+        return -1;
+    }
 
     // Calls f(index, bullet) for every active bullet in index order. f may remove the bullet
     // it is given or spawn others; a bullet spawned during the walk is visited when its slot

@@ -35,23 +35,37 @@ void setHeading(Bullet &b, const CVec3 &direction)
     headingOfDirection(direction, &b.yaw, &b.pitch);
 }
 
-// Random wandering: towards a direction of two random whole angles, the more the faster the
-// bullet has grown beyond its launch speed.
-CVec3 wander(Battle &battle, const BulletDefinition &d, const Bullet &b, const CVec3 &direction, float dt)
+// Random wandering: towards a direction of two random whole angles by the type's chaos pull,
+// the more the faster the bullet has grown beyond its launch speed.
+CVec3 wander(Battle &battle, const BulletDefinition &d, const Bullet &b, const CVec3 &direction, float chaosPull)
 {
     if (!(d.chaos > 0.0f))
         return direction;
-    const float yaw = float(battle.random.below(kWholeCircle));
-    const float pitch = float(battle.random.below(kWholeCircle));
-    float k = pull(d.chaos, dt);
+    const int yaw = battle.random.below(kWholeCircle);
+    const int pitch = battle.random.below(kWholeCircle);
+    float k = chaosPull;
     if (d.initspeed < d.maxspeed)
         k *= (b.speed - d.initspeed) / (d.maxspeed - d.initspeed);
-    return blend(direction, forwardVector(yaw, pitch), k);
+    return blend(direction, forwardVectorOfWholeDegrees(yaw, pitch), k);
 }
 
 } // namespace
 
+BulletPulls::BulletPulls(const AttributeRepository *definitions, float dt) : m_dt(dt)
+{
+    for (int type = 0; definitions && type < definitions->bulletCount(); ++type) {
+        const BulletDefinition *d = definitions->bullet(type);
+        m_guide.push_back(pull(d->guide, dt));
+        m_chaos.push_back(pull(d->chaos, dt));
+    }
+}
+
 void bulletStep(Battle &battle, int index, float dt, const CombatHooks &hooks)
+{
+    bulletStep(battle, index, BulletPulls(battle.definitions, dt), hooks);
+}
+
+void bulletStep(Battle &battle, int index, const BulletPulls &pulls, const CombatHooks &hooks)
 {
     Bullet *bullet = battle.bullets.get(index);
     const BulletDefinition *def = bullet ? battle.definitions->bullet(bullet->definition) : nullptr;
@@ -59,8 +73,9 @@ void bulletStep(Battle &battle, int index, float dt, const CombatHooks &hooks)
         return;
     Bullet &b = *bullet;
     const BulletDefinition &d = *def;
+    const float dt = pulls.dt();
     const bool guided = d.guide > 0.0f;
-    CVec3 direction = forwardVector(b.yaw, b.pitch);
+    CVec3 direction = b.heading();
     bool turned = false;
 
     if (!b.homing) {
@@ -74,7 +89,7 @@ void bulletStep(Battle &battle, int index, float dt, const CombatHooks &hooks)
         if (!guided) {
             b.speed = std::min(b.speed + d.accerlation * dt, d.maxspeed);
             if (d.chaos > 0.0f) {
-                setHeading(b, wander(battle, d, b, direction, dt));
+                setHeading(b, wander(battle, d, b, direction, pulls.chaos(b.definition)));
                 turned = true;
             }
         }
@@ -84,8 +99,8 @@ void bulletStep(Battle &battle, int index, float dt, const CombatHooks &hooks)
     } else {
         const Unit &t = *battle.unit(b.target);
         const CVec3 toTarget = CVec3(t.x, t.y, t.z).minus(b.position());
-        direction = blend(direction, toTarget.normalized(), pull(d.guide, dt));
-        direction = wander(battle, d, b, direction, dt);
+        direction = blend(direction, toTarget.normalized(), pulls.guide(b.definition));
+        direction = wander(battle, d, b, direction, pulls.chaos(b.definition));
         setHeading(b, direction);
         turned = true;
         if (direction.dot(toTarget) > 0.0f)
@@ -95,7 +110,7 @@ void bulletStep(Battle &battle, int index, float dt, const CombatHooks &hooks)
     }
 
     // The heading as the angles now give it, once for the move and what follows it.
-    const CVec3 heading = turned ? forwardVector(b.yaw, b.pitch) : direction;
+    const CVec3 heading = turned ? b.heading() : direction;
     const float step = b.speed * dt;
     b.x += heading.x * step;
     b.y += heading.y * step;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -34,117 +35,154 @@ struct Step {
         const float r = (reach + half) * 1.001f + 1e-3f;
         return d.dot(d) <= r * r;
     }
+    // Whether a segment comes within `reach` plus half the step of the middle. A capsule test
+    // of radius r only hits where the step, carried on by r at either end, passes within r of
+    // the axis carried on by r at either end: within 3 r of the axis itself. For a long body
+    // that is a good deal tighter than the ball round its centre.
+    bool nearSegment(const CVec3 &p, const CVec3 &q, float reach) const
+    {
+        const CVec3 axis = q.minus(p), d = middle.minus(p);
+        const float along = axis.dot(axis);
+        const float t = along > 0.0f ? std::clamp(d.dot(axis) / along, 0.0f, 1.0f) : 0.0f;
+        const CVec3 off = d.minus(axis.scaled(t));
+        // More slack than near's: the closest point is itself rounded. Only what is surely
+        // far is turned away; a body whose axis is not a number is left to the exact test.
+        const float r = (reach + half) * 1.01f + 1e-2f;
+        return !(off.dot(off) > r * r);
+    }
     // How far round the step's end a body of `reach` can touch it, at most `cell`.
     float around(float reach, float cell) const { return std::min(cell, (reach + 2.0f * half) * 1.001f + 1e-3f); }
 };
 
-bool hitAsteroid(GameMap &map, const Bullet &b, const BulletDefinition &d, const Step &step, const MotionHooks &hooks,
-                 BulletHit *hit)
+bool hitAsteroid(GameMap &map, const Bullet &b, const BulletDefinition &d, const Step &step, const PassBodies &bodies,
+                 const MotionHooks &hooks, BulletHit *hit)
 {
-    const AsteroidGrid &grid = map.fineGrid;
-    const GridHeader &cells = grid.header;
-    if (d.ignoreasteroid || grid.head.empty() || !(cells.cellSize > 0.0f))
+    const GridHeader &cells = map.fineGrid.header;
+    if (d.ignoreasteroid || bodies.rocks.empty() || !(cells.cellSize > 0.0f)
+        || bodies.rockStart.size() != size_t(cells.columns) * size_t(cells.rows) + 1)
+        return false;
+    const double column = std::floor(double(b.x) / cells.cellSize), row = std::floor(double(b.y) / cells.cellSize);
+    // The cells round the bullet's; none when it is more than a cell outside the grid (or
+    // nowhere), which also keeps the whole numbers below in range.
+    if (!(column >= -1.0 && column <= double(cells.columns) && row >= -1.0 && row <= double(cells.rows)))
+        return false;
+    if (column >= 0.0 && column < double(cells.columns) && row >= 0.0 && row < double(cells.rows)
+        && !bodies.rocksAround[size_t(column) * size_t(cells.rows) + size_t(row)])
+        return false;
+    const int c0 = std::max(int(column) - 1, 0), c1 = std::min(int(column) + 1, cells.columns - 1);
+    const int r0 = std::max(int(row) - 1, 0), r1 = std::min(int(row) + 1, cells.rows - 1);
+    if (r0 > r1)
         return false;
     std::vector<Asteroid> &standing = map.fixedAsteroids;
-    const double column = std::floor(double(b.x) / cells.cellSize), row = std::floor(double(b.y) / cells.cellSize);
-    for (double c = column - 1.0; c <= column + 1.0; c += 1.0) {
-        for (double r = row - 1.0; r <= row + 1.0; r += 1.0) {
-            if (c < 0.0 || r < 0.0 || c >= double(cells.columns) || r >= double(cells.rows))
+    for (int c = c0; c <= c1; ++c) {
+        // The cells of a column follow each other: its rocks in range are one run.
+        const size_t first = size_t(c) * size_t(cells.rows) + size_t(r0), last = first + size_t(r1 - r0);
+        const PassBodies::Rock *rock = bodies.rocks.data() + bodies.rockStart[first];
+        const PassBodies::Rock *end = bodies.rocks.data() + bodies.rockStart[last + 1];
+        for (; rock != end; ++rock) {
+            if (size_t(rock->index) >= standing.size())
                 continue;
-            const size_t cell = size_t(c) * size_t(cells.rows) + size_t(r);
-            if (cell >= grid.head.size())
+            Asteroid &s = standing[size_t(rock->index)];
+            if (!(s.durability > 0.0f))
                 continue;
-            // The step bound only guards against a chain that was broken by hand.
-            size_t steps = 0;
-            for (int i = grid.head[cell]; i >= 0 && size_t(i) < standing.size() && steps <= standing.size();
-                 i = standing[size_t(i)].next, ++steps) {
-                Asteroid &s = standing[size_t(i)];
-                if (!(s.durability > 0.0f))
-                    continue;
-                const CVec3 at(s.x, s.y, s.z);
-                const float radius = hooks.radiusOf(s.model);
-                CVec3 point;
-                if (!step.near(at, radius) || !segmentHitsSphere(step.from, step.to, at, radius, &point))
-                    continue;
-                if (s.durability < kUnbreakable) {
-                    s.durability -= d.attack;
-                    // The drawn asteroid this standing copy was made from breaks with it.
-                    if (s.fixedIndex >= 0 && size_t(s.fixedIndex) < map.asteroids.size()
-                        && map.asteroids[size_t(s.fixedIndex)].fixedIndex == i)
-                        map.asteroids[size_t(s.fixedIndex)].durability = s.durability;
-                    if (s.durability <= 0.0f && hooks.asteroidDestroyed)
-                        hooks.asteroidDestroyed(s);
-                }
-                hit->kind = BulletHit::Asteroid;
-                hit->point = point;
-                return true;
+            CVec3 point;
+            if (!step.near(rock->centre, rock->radius)
+                || !segmentHitsSphere(step.from, step.to, rock->centre, rock->radius, &point))
+                continue;
+            if (s.durability < kUnbreakable) {
+                s.durability -= d.attack;
+                // The drawn asteroid this standing copy was made from breaks with it.
+                if (s.fixedIndex >= 0 && size_t(s.fixedIndex) < map.asteroids.size()
+                    && map.asteroids[size_t(s.fixedIndex)].fixedIndex == rock->index)
+                    map.asteroids[size_t(s.fixedIndex)].durability = s.durability;
+                if (s.durability <= 0.0f && hooks.asteroidDestroyed)
+                    hooks.asteroidDestroyed(s);
             }
+            hit->kind = BulletHit::Asteroid;
+            hit->point = point;
+            return true;
         }
     }
     return false;
 }
 
 // Whether the unit's body meets the step: a sphere of its radius, or for units that ask for
-// it a capsule of `cylinderradius` around its axis (its radius forwards and backwards).
+// it a capsule of `cylinderradius` around its axis (its radius forwards and backwards). The
+// step is already known to be near.
 bool meetsBody(const PassBodies::Body &body, const Step &step, CVec3 *point)
 {
-    if (!step.near(body.centre, body.reach))
-        return false;
     if (!body.cylinder)
         return segmentHitsSphere(step.from, step.to, body.centre, body.radius, point);
-    return segmentHitsSegment(step.from, step.to, body.centre.minus(body.half), body.centre.plus(body.half),
-                              body.cylinderRadius, point);
+    const CVec3 tail = body.centre.minus(body.half), nose = body.centre.plus(body.half);
+    if (!step.nearSegment(tail, nose, 3.0f * body.cylinderRadius))
+        return false;
+    return segmentHitsSegment(step.from, step.to, tail, nose, body.cylinderRadius, point);
 }
 
 bool hitUnit(const Battle &battle, const Bullet &b, const Step &step, const PassBodies &bodies, BulletHit *hit)
 {
-    const Unit *source = battle.unit(b.source);
     const CSpatialGrid &grid = battle.contactGrid;
+    if (bodies.cellStart.size() != size_t(grid.columns) * size_t(grid.rows) + 1)
+        return false; // taken from no grid, or from another one
+    const Unit *source = battle.unit(b.source);
     bool found = false;
-    grid.forEachInRange(b.x, b.y, step.around(bodies.unitReach, grid.cellSize), [&](int index) {
-        const PassBodies::Body &body = bodies.units[size_t(index)];
-        if (index == b.source || body.reach < 0.0f)
-            return;
-        // A dummy stands in the way of nobody's shots but the enemy's.
-        if (body.fake && source && source->team == body.team)
-            return;
-        CVec3 point;
-        if (!meetsBody(body, step, &point) || !battle.unit(index))
-            return;
-        // The last unit found is the one hit.
-        hit->kind = BulletHit::Unit;
-        hit->unit = index;
-        hit->point = point;
-        found = true;
+    const float around = step.around(bodies.unitReach, grid.cellSize);
+    grid.forEachColumnInRange(b.x, b.y, around, [&](size_t first, size_t last) {
+        // Most bodies in range are far from the step: that is asked first, four at a time.
+        const size_t from = size_t(bodies.cellStart[first]), to = size_t(bodies.cellStart[last + 1]);
+        bodies.bodyBalls.forEachNear(from, to, step.middle, step.half, [&](size_t i) {
+            const PassBodies::Body &body = bodies.bodies[i];
+            if (body.unit == b.source)
+                return;
+            // A dummy stands in the way of nobody's shots but the enemy's.
+            if (body.fake && source && source->team == body.team)
+                return;
+            CVec3 point;
+            if (!meetsBody(body, step, &point) || !battle.unit(body.unit))
+                return;
+            // The last unit found is the one hit.
+            hit->kind = BulletHit::Unit;
+            hit->unit = body.unit;
+            hit->point = point;
+            found = true;
+        });
     });
     return found;
 }
 
-bool hitBullet(Battle &battle, int index, const Bullet &b, const BulletDefinition &d, const Step &step, float reach,
-               const CombatHooks &hooks, BulletHit *hit)
+bool hitBullet(Battle &battle, int index, const Bullet &b, const BulletDefinition &d, const Step &step,
+               const PassBodies &bodies, const CombatHooks &hooks, BulletHit *hit)
 {
     const CSpatialGrid &grid = battle.bulletGrid;
+    if (bodies.shotStart.size() != size_t(grid.columns) * size_t(grid.rows) + 1)
+        return false; // taken from no grid, or from another one
     bool found = false;
-    grid.forEachInRange(b.x, b.y, step.around(reach, grid.cellSize), [&](int other) {
-        Bullet *o = found || other == index ? nullptr : battle.bullets.get(other);
-        const BulletDefinition *od = o ? battle.definitions->bullet(o->definition) : nullptr;
-        // A bullet already stopped this tick is out of the way; a unit's shots pass each other.
-        if (!od || !(o->life > 0.0f) || (b.source >= 0 && o->source == b.source))
-            return;
-        CVec3 point;
-        if (!step.near(o->position(), od->radius)
-            || !segmentHitsSphere(step.from, step.to, o->position(), od->radius, &point))
-            return;
-        o->strength -= d.attack;
-        if (o->strength <= 0.0f) {
-            o->life = 0.0f;
-            const CVec3 heading = forwardVector(o->yaw, o->pitch);
-            hooks.effect(od->bingogeffect, o->position(), heading);
-            hooks.sound(od->bingoaeffect, o->position(), heading.scaled(o->speed));
-        }
-        hit->kind = BulletHit::Bullet;
-        hit->point = point;
-        found = true;
+    const float around = step.around(bodies.bulletReach, grid.cellSize);
+    grid.forEachColumnInRange(b.x, b.y, around, [&](size_t first, size_t last) {
+        const size_t from = size_t(bodies.shotStart[first]), to = size_t(bodies.shotStart[last + 1]);
+        bodies.shotBalls.forEachNear(from, to, step.middle, step.half, [&](size_t i) {
+            // The first bullet met is the one hit.
+            const int other = bodies.shots[i];
+            Bullet *o = found || other == index ? nullptr : battle.bullets.get(other);
+            // A bullet already stopped this tick is out of the way; a unit's shots pass each other.
+            if (!o || !(o->life > 0.0f) || (b.source >= 0 && o->source == b.source))
+                return;
+            const BulletDefinition *od = battle.definitions->bullet(o->definition);
+            CVec3 point;
+            if (!od || !step.near(o->position(), od->radius)
+                || !segmentHitsSphere(step.from, step.to, o->position(), od->radius, &point))
+                return;
+            o->strength -= d.attack;
+            if (o->strength <= 0.0f) {
+                o->life = 0.0f;
+                const CVec3 heading = o->heading();
+                hooks.effect(od->bingogeffect, o->position(), heading);
+                hooks.sound(od->bingoaeffect, o->position(), heading.scaled(o->speed));
+            }
+            hit->kind = BulletHit::Bullet;
+            hit->point = point;
+            found = true;
+        });
     });
     return found;
 }
@@ -168,33 +206,152 @@ bool hitField(Battle &battle, const GameMap &map, const Bullet &b, BulletHit *hi
 
 } // namespace
 
-void PassBodies::take(const Battle &battle)
+void prefetchFieldCell(const GameMap &map, const Bullet &b, float dt)
 {
-    for (Body &body : units)
-        body.reach = -1.0f;
+    // Where the step will most likely end; a guess that misses costs only the wait it would
+    // have spared.
+    const CVec3 heading = b.heading();
+    const float step = b.speed * dt;
+    const float x = b.x + heading.x * step, y = b.y + heading.y * step;
+    if (!map.terrain.holdsBytes() || !(map.cellSize > 0.0f) || map.terrain.cellCount() < size_t(map.columns) * map.rows)
+        return;
+    const float column = x / map.cellSize, row = y / map.cellSize;
+    if (!(column >= 0.0f && row >= 0.0f && column < float(map.columns) && row < float(map.rows)))
+        return;
+    const size_t cell = size_t(column) * map.rows + size_t(row);
+    if (cell < map.terrain.cellCount())
+        __builtin_prefetch(map.terrain.bytes() + cell * kTerrainChannels);
+}
+
+void PassBodies::take(const Battle &battle, const GameMap *map, const MotionHooks &hooks, float dt)
+{
+    takeUnits(battle);
+    takeShots(battle, dt);
+    takeRocks(map, hooks);
+}
+
+void PassBodies::takeUnits(const Battle &battle)
+{
+    const CSpatialGrid &grid = battle.contactGrid;
+    const size_t cells = size_t(std::max(grid.columns, 0)) * size_t(std::max(grid.rows, 0));
+    bodies.clear();
+    bodies.reserve(Battle::kUnitSlots);
+    cellStart.assign(cells + 1, 0);
     unitReach = 0.0f;
-    battle.forEachUnit([&](int index, const Unit &u) {
-        const UnitDefinition *d = unitDefinition(battle, u);
-        if (!d)
-            return;
-        Body &body = units[size_t(index)];
-        body.centre = CVec3(u.x, u.y, u.z);
-        body.radius = d->radius;
-        body.cylinder = d->cylinderjudge;
-        body.cylinderRadius = d->cylinderradius;
-        body.fake = d->fake;
-        body.team = u.team;
-        // The capsule's contact may lie its radius beyond either segment's end.
-        body.reach = d->cylinderjudge ? d->radius + 3.0f * d->cylinderradius : d->radius;
-        body.half = d->cylinderjudge ? forwardVector(u.a, u.b).scaled(d->radius) : CVec3();
-        unitReach = std::max(unitReach, body.reach);
-    });
+    for (size_t cell = 0; cell < cells; ++cell) {
+        cellStart[cell] = int(bodies.size());
+        const int column = int(cell / size_t(grid.rows)), row = int(cell % size_t(grid.rows));
+        // The count bound only guards against a chain broken into a loop.
+        int count = 0;
+        for (int index = grid.cellHead(column, row); index >= 0 && count < Battle::kUnitSlots;
+             index = grid.next(index), ++count) {
+            const Unit *u = battle.unit(index);
+            const UnitDefinition *d = u ? unitDefinition(battle, *u) : nullptr;
+            if (!d)
+                continue;
+            Body body;
+            body.unit = index;
+            body.centre = CVec3(u->x, u->y, u->z);
+            body.radius = d->radius;
+            body.cylinder = d->cylinderjudge;
+            body.cylinderRadius = d->cylinderradius;
+            body.fake = d->fake;
+            body.team = u->team;
+            // The capsule's contact may lie its radius beyond either segment's end.
+            body.reach = d->cylinderjudge ? d->radius + 3.0f * d->cylinderradius : d->radius;
+            body.half = d->cylinderjudge ? forwardVector(u->a, u->b).scaled(d->radius) : CVec3();
+            unitReach = std::max(unitReach, body.reach);
+            bodies.push_back(body);
+        }
+    }
+    cellStart[cells] = int(bodies.size());
+
+    bodyBalls.clear(bodies.size());
+    for (const Body &body : bodies)
+        bodyBalls.add(body.centre, body.reach);
+    bodyBalls.close();
+}
+
+void PassBodies::takeShots(const Battle &battle, float dt)
+{
     bulletReach = 0.0f;
     for (int type = 0; battle.definitions && type < battle.definitions->bulletCount(); ++type) {
         const BulletDefinition *d = battle.definitions->bullet(type);
         if (d->destroyable)
             bulletReach = std::max(bulletReach, d->radius);
     }
+    const CSpatialGrid &grid = battle.bulletGrid;
+    const size_t cells = size_t(std::max(grid.columns, 0)) * size_t(std::max(grid.rows, 0));
+    shots.clear();
+    shots.reserve(size_t(battle.bullets.count()));
+    shotBalls.clear(size_t(battle.bullets.count()));
+    shotStart.assign(cells + 1, 0);
+    for (size_t cell = 0; cell < cells; ++cell) {
+        shotStart[cell] = int(shots.size());
+        const int column = int(cell / size_t(grid.rows)), row = int(cell % size_t(grid.rows));
+        // The count bound only guards against a chain broken into a loop.
+        int count = 0;
+        for (int index = grid.cellHead(column, row); index >= 0 && count < Battle::kBulletSlots;
+             index = grid.next(index), ++count) {
+            const Bullet *o = battle.bullets.get(index);
+            const BulletDefinition *d = o && battle.definitions ? battle.definitions->bullet(o->definition) : nullptr;
+            float reach = std::numeric_limits<float>::infinity();
+            if (o && d) {
+                // Its own step may come first: at most its speed after the step (which stays
+                // within its speed and acceleration or its type's speeds) and what it carries.
+                const float speed = std::max({std::fabs(o->speed) + std::fabs(d->accerlation * dt),
+                                              std::fabs(d->initspeed), std::fabs(d->maxspeed)});
+                const float carried = d->inertia ? o->carried.length() : 0.0f;
+                // The slack covers rounding, which far from the origin grows with the
+                // coordinates.
+                const float rounding = (std::fabs(o->x) + std::fabs(o->y) + std::fabs(o->z)) * 1e-6f;
+                const float flown = (speed + carried) * std::fabs(dt) * 1.01f + 1e-3f + rounding;
+                // What cannot be bounded is always asked about.
+                if (d->radius + flown < std::numeric_limits<float>::infinity())
+                    reach = d->radius + flown;
+            }
+            shots.push_back(index);
+            shotBalls.add(o ? o->position() : CVec3(), reach);
+        }
+    }
+    shotStart[cells] = int(shots.size());
+    shotBalls.close();
+}
+
+void PassBodies::takeRocks(const GameMap *map, const MotionHooks &hooks)
+{
+    rocks.clear();
+    rockStart.clear();
+    rocksAround.clear();
+    if (!map)
+        return;
+    const AsteroidGrid &grid = map->fineGrid;
+    const std::vector<Asteroid> &standing = map->fixedAsteroids;
+    const size_t cells = size_t(std::max(grid.header.columns, 0)) * size_t(std::max(grid.header.rows, 0));
+    rockStart.assign(cells + 1, 0);
+    for (size_t cell = 0; cell < cells; ++cell) {
+        rockStart[cell] = int(rocks.size());
+        // The step bound only guards against a chain that was broken by hand.
+        size_t steps = 0;
+        for (int i = cell < grid.head.size() ? grid.head[cell] : -1;
+             i >= 0 && size_t(i) < standing.size() && steps <= standing.size(); i = standing[size_t(i)].next, ++steps) {
+            const Asteroid &s = standing[size_t(i)];
+            rocks.push_back({CVec3(s.x, s.y, s.z), hooks.radiusOf(s.model), i});
+        }
+    }
+    rockStart[cells] = int(rocks.size());
+
+    const int columns = std::max(grid.header.columns, 0), rows = std::max(grid.header.rows, 0);
+    rocksAround.assign(cells, false);
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r) {
+            const size_t cell = size_t(c) * size_t(rows) + size_t(r);
+            if (rockStart[cell] == rockStart[cell + 1])
+                continue;
+            for (int ac = std::max(c - 1, 0); ac <= std::min(c + 1, columns - 1); ++ac)
+                for (int ar = std::max(r - 1, 0); ar <= std::min(r + 1, rows - 1); ++ar)
+                    rocksAround[size_t(ac) * size_t(rows) + size_t(ar)] = true;
+        }
 }
 
 BulletHit bulletHits(Battle &battle, GameMap *map, int index, const CVec3 &from, const PassBodies &bodies,
@@ -206,11 +363,11 @@ BulletHit bulletHits(Battle &battle, GameMap *map, int index, const CVec3 &from,
     if (!d)
         return hit;
     const Step step(from, b->position());
-    if (map && hitAsteroid(*map, *b, *d, step, motionHooks, &hit))
+    if (map && hitAsteroid(*map, *b, *d, step, bodies, motionHooks, &hit))
         return hit;
     if (hitUnit(battle, *b, step, bodies, &hit))
         return hit;
-    if (hitBullet(battle, index, *b, *d, step, bodies.bulletReach, combatHooks, &hit))
+    if (hitBullet(battle, index, *b, *d, step, bodies, combatHooks, &hit))
         return hit;
     if (map && hitField(battle, *map, *b, &hit))
         return hit;

@@ -6,6 +6,14 @@
 #include "sim/BulletResolution.h"
 
 #include "data/AttributeRepository.h"
+#include "world/map/GameMap.h"
+
+namespace {
+
+// How many bullets ahead of the one being worked on the pass asks for terrain cells.
+constexpr int kLookAhead = 8;
+
+} // namespace
 
 void rebuildBulletGrid(Battle &battle)
 {
@@ -27,12 +35,28 @@ bool bulletPass(Battle &battle, GameMap *map, const MotionHooks &motionHooks, co
         return false;
     bool locked = false;
     PassBodies bodies;
-    bodies.take(battle);
+    bodies.take(battle, map, motionHooks, dt);
+    const BulletPulls pulls(battle.definitions, dt);
+    // While a bullet is worked on, the terrain cell of one a few slots ahead is asked for, so
+    // that it has arrived when that bullet's turn comes and is still there. `ahead` is the
+    // last slot asked for, kSlots once the walk ahead has passed the last bullet.
+    int ahead = map ? -1 : BulletTable::kSlots;
+    const auto askAhead = [&] {
+        if (ahead >= BulletTable::kSlots)
+            return;
+        const int next = battle.bullets.nextActive(ahead + 1);
+        ahead = next >= 0 ? next : BulletTable::kSlots;
+        if (next >= 0)
+            prefetchFieldCell(*map, *battle.bullets.get(next), dt);
+    };
+    for (int i = 0; i < kLookAhead; ++i)
+        askAhead();
     battle.bullets.forEach([&](int index, Bullet &b) {
+        askAhead();
         if (!(b.life > 0.0f))
             return;
         const CVec3 from = b.position();
-        bulletStep(battle, index, dt, combatHooks);
+        bulletStep(battle, index, pulls, combatHooks);
         const BulletHit hit = bulletHits(battle, map, index, from, bodies, motionHooks, combatHooks);
         if (hit.kind != BulletHit::None)
             b.life = 0.0f;

@@ -122,7 +122,7 @@ void resolveBullet(Battle &battle, int index, const BulletHit &hit, const CVec3 
         return;
     // Copied: the hooks may spawn into the table.
     const Bullet b = *bullet;
-    const CVec3 heading = forwardVector(b.yaw, b.pitch);
+    const CVec3 heading = b.heading();
     const CVec3 velocity = heading.scaled(b.speed);
     const Unit *source = battle.unit(b.source);
 

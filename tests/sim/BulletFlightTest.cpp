@@ -4,6 +4,11 @@
 #include "math/Angles.h"
 #include "sim/BulletFlight.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <utility>
+
 using namespace combat;
 
 TEST(BulletFlight, AGuidedBulletNeitherHomesNorAgesBeforeItsGuideDistance)
@@ -72,4 +77,23 @@ TEST(BulletFlight, InertiaCarriesTheFiringUnitsVelocityAndSpeedStopsAtTheTop)
     EXPECT_NEAR(n.y, 108.0f, 1e-4) << "4 a step along yaw 0";
     EXPECT_NEAR(n.travelled, 9.0f, 1e-4);
     EXPECT_FLOAT_EQ(n.life, 98.0f);
+}
+
+TEST(BulletFlight, TheWanderingDirectionsFromTheTableAreTheWorkedOutOnesBitForBit)
+{
+    // Random turns draw two whole degrees 0 … 359; the table must give what the sines and
+    // cosines give, or the same seed would wander elsewhere.
+    const auto bits = [](const CVec3 &v) {
+        return std::array<std::uint32_t, 3>{std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
+                                            std::bit_cast<std::uint32_t>(v.z)};
+    };
+    int differing = 0;
+    for (int yaw = 0; yaw < 360; ++yaw)
+        for (int pitch = 0; pitch < 360; ++pitch)
+            differing += bits(forwardVectorOfWholeDegrees(yaw, pitch)) != bits(forwardVector(float(yaw), float(pitch)));
+    EXPECT_EQ(differing, 0);
+    // Beyond the table the vector is worked out.
+    for (const auto &[yaw, pitch] : {std::pair{-90, 0}, std::pair{360, 45}, std::pair{30, 720}})
+        EXPECT_EQ(bits(forwardVectorOfWholeDegrees(yaw, pitch)), bits(forwardVector(float(yaw), float(pitch))))
+            << yaw << " " << pitch;
 }

@@ -260,6 +260,39 @@ TEST(BulletHit, DestroyableBulletsAreShotDownByOtherSources)
     }
 }
 
+TEST(BulletHit, ABulletIsMetWhereItIsWhenTheOtherComesNotWhereThePassFoundIt)
+{
+    // Steps of 4: the seeker flies from (100, 100) to (100, 108) on its turn, far beyond its
+    // radius and the slug's half step; the slug crosses y = 108 or y = 100 from the left. Which
+    // line it meets the seeker on depends only on whose turn came first.
+    struct Case {
+        const char *name;
+        bool slugFirst;
+        float slugY;
+        bool shotDown;
+    };
+    const Case cases[] = {
+        {"after the seeker's step, where it went", false, 108, true},
+        {"after the seeker's step, where it was", false, 100, false},
+        {"before the seeker's step, where it is", true, 100, true},
+        {"before the seeker's step, where it will be", true, 108, false},
+    };
+    for (const Case &c : cases) {
+        Fixture f;
+        const int a = f.make(PairGun, 20, 20);
+        const int b = f.make(PairGun, 30, 30);
+        int seeker = -1, slug = -1;
+        if (c.slugFirst)
+            slug = f.shoot(Slug, b, 96, c.slugY, 0, -90);
+        seeker = f.shoot(Seeker, a, 100, 100, 0, 0);
+        if (!c.slugFirst)
+            slug = f.shoot(Slug, b, 96, c.slugY, 0, -90);
+        f.pass(4.0f);
+        EXPECT_EQ(f.bullet(seeker).life == 0.0f, c.shotDown) << c.name;
+        EXPECT_EQ(f.bullet(slug).life == 0.0f, c.shotDown) << c.name;
+    }
+}
+
 TEST(BulletHit, AsteroidsStopAndWearDownAndTheFieldStopsAtRandom)
 {
     Fixture f;

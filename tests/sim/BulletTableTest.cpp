@@ -50,3 +50,20 @@ TEST(BulletTable, ABulletTakesItsDefinitionAndItsUnitsTeam)
     EXPECT_EQ(s.carried.x, 0.5f);
     EXPECT_EQ(f.battle.spawnBullet(99, gun, -1, CVec3(), 0, 0, CVec3()), -1) << "an undefined type";
 }
+
+TEST(BulletTable, TheNextActiveSlotIsFoundAcrossWordsAndNoneAfterTheLast)
+{
+    Fixture f;
+    for (int i = 0; i < 200; ++i)
+        f.shoot(Slug, -1, 100, 100, 0, 0);
+    for (int i = 0; i < 200; ++i)
+        if (i != 3 && i != 64 && i != 130)
+            f.battle.bullets.remove(i);
+    const BulletTable &t = f.battle.bullets;
+    const int cases[][2] = {{-5, 3},  {0, 3},    {3, 3},     {4, 64},   {63, 64},
+                            {64, 64}, {65, 130}, {130, 130}, {131, -1}, {BulletTable::kSlots, -1}};
+    for (const auto &c : cases)
+        EXPECT_EQ(t.nextActive(c[0]), c[1]) << "from " << c[0];
+    f.battle.bullets.remove(130);
+    EXPECT_EQ(t.nextActive(65), -1);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+// What the battle benches share: a headless game on the built default mod's four-side
+// skirmish map, seeded 7, without sound devices or a saved configuration, and a way to fill
+// the unit table with every type the mod defines spread over the map on two teams.
+#include "audio/SoundEngine.h"
+#include "common/LogSink.h"
+#include "data/AttributeRepository.h"
+#include "input/KeyboardManager.h"
+#include "input/MouseManager.h"
+#include "ui/InterfaceManager.h"
+#include "world/GameWorld.h"
+#include "world/HeadlessWindow.h"
+#include "world/map/GameMap.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+
+class SkirmishBench {
+    class QuietLog : public LogSink {
+    public:
+        void logMessage(const QString &) override {}
+    };
+
+    static const char *prepared(const char *name)
+    {
+        QDir::setCurrent(QCoreApplication::applicationDirPath());
+        qputenv("ALSOFT_DRIVERS", "null");
+        return name;
+    }
+
+    const char *m_name;
+    QuietLog m_log;
+    KeyboardManager m_keyboard;
+    MouseManager m_mouse;
+    InterfaceManager m_ui{m_log, m_mouse, m_keyboard};
+    HeadlessWindow m_window;
+    SoundEngine m_sound{m_log, "ov"};
+
+public:
+    AttributeRepository repository{m_log, "ov"};
+    GameWorld world{m_log, "ov", m_window, m_ui, m_sound, repository, m_keyboard, m_mouse, 7};
+
+    // Needs a QCoreApplication. `name` is the program's, for its complaints.
+    explicit SkirmishBench(const char *name) : m_name(prepared(name)) {}
+
+    // Starts the skirmish; false, with the reason on standard error, when it cannot.
+    bool start()
+    {
+        if (!QDir("ov/map").exists()) {
+            std::fprintf(stderr, "%s: no built mod beside the program\n", m_name);
+            return false;
+        }
+        world.savesConfiguration = false;
+        world.humanPlays = false;
+        world.buildInterface();
+        if (!world.newGame(GameWorld::Skirmish, "./ov/map/skirmish4.ovm")) {
+            std::fprintf(stderr, "%s: the battle did not start\n", m_name);
+            return false;
+        }
+        return true;
+    }
+
+    Battle &battle() { return world.battle; }
+    float width() const { return float(world.map->columns) * world.map->cellSize; }
+    float height() const { return float(world.map->rows) * world.map->cellSize; }
+
+    // Fills the free unit slots with the mod's types in turn, at random places and headings,
+    // on teams 0 and 1 by turns; created(unit) is called for each.
+    template <class Created>
+    void fillUnits(Created created)
+    {
+        Battle &b = world.battle;
+        for (int i = 0; b.unitCount() < Battle::kUnitSlots && i <= 100000; ++i) {
+            const int u = b.createUnit(i % repository.unitCount(), i % 2, float(b.random.below(int(width()))),
+                                       float(b.random.below(int(height()))), float(b.random.below(40)) - 20.0f,
+                                       float(b.random.below(360)));
+            if (u >= 0)
+                created(u);
+        }
+    }
+};
