@@ -46,6 +46,15 @@ inline const char *kPilots = "<pilots>"
                              "<pilot name=\"veteran\" basicexp=\"100\" startunit=\"0\"/>"
                              "</pilots>";
 
+// The definition files of a fixture; other tests swap some of them.
+struct ModTexts {
+    const char *units = kUnits;
+    const char *plugs = kPlugs;
+    const char *bullets = kBullets;
+    const char *pilots = kPilots;
+    const char *skills = nullptr;
+};
+
 struct Fixture {
     QTemporaryDir dir;
     RecordingLog log;
@@ -59,13 +68,17 @@ struct Fixture {
     };
     std::vector<Trip> trips;
 
-    Fixture()
+    explicit Fixture(const ModTexts &mod = {})
     {
-        write("unit.xml", kUnits);
-        write("plug.xml", kPlugs);
-        write("bullet.xml", kBullets);
-        write("pilot.xml", kPilots);
+        write("unit.xml", mod.units);
+        write("plug.xml", mod.plugs);
+        write("bullet.xml", mod.bullets);
+        write("pilot.xml", mod.pilots);
         repository = std::make_unique<AttributeRepository>(log, dir.path());
+        if (mod.skills) {
+            write("skill.xml", mod.skills);
+            EXPECT_TRUE(repository->readSkills());
+        }
         EXPECT_TRUE(repository->readUnits());
         EXPECT_TRUE(repository->readPlugs());
         EXPECT_TRUE(repository->readBullets());
