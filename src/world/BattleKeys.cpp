@@ -52,7 +52,11 @@ void GameWorld::handleBattleKeys()
     // The player's own keys and clicks: only with a unit under player control.
     if (state == Running && playerControl && battle.unit(battle.playerUnit))
         pickTarget();
-    if (keyboard.justPressed(Qt::Key_Return)) {
+    if ((state == Running || state == Paused) && playerControl && battle.unit(battle.playerUnit))
+        orderMenuKeys();
+    // The order menu and the hangar hold the battle themselves; Return leaves them be.
+    if (keyboard.justPressed(Qt::Key_Return) && !open(refs.commandmenu.panel)
+        && !(open(refs.basemenu.panel) && battle.unit(battle.playerUnit))) {
         Widget *label = refs.hud.statuslabel;
         if (state == Running) {
             if (pause() && label)

@@ -9,6 +9,8 @@
 #include "sim/Route.h"
 #include "ui/Panel.h"
 
+#include <utility>
+
 void GameWorld::wireCommanders()
 {
     commanderHooks.playSound = [this](int effect, const CVec3 &p) {
@@ -33,8 +35,18 @@ void GameWorld::wireCommanders()
 void GameWorld::openHangar(int unit)
 {
     hangarOffer = ::hangarOffer(battle, unit);
-    if (refs.basemenu.panel) {
-        refs.basemenu.panel->visible = true;
-        refs.basemenu.panel->interactive = true;
-    }
+    if (unit != battle.playerUnit)
+        return;
+    enterBase();
+    // A new vehicle is waiting: the hangar shows what it is worth and the vehicles to choose
+    // from, and the crew needs the vehicle's worth in time to make it ready.
+    sortieCountdown = int(hangarOffer.cost);
+    for (auto [w, text] : {std::pair{refs.playerpanel.title, &hangarOffer.caption},
+                           std::pair{refs.playerpanel.detail, &hangarOffer.detail},
+                           std::pair{refs.basemenu.statics, &hangarOffer.stats}})
+        if (w)
+            w->caption = *text;
+    for (auto [p, shown] : {std::pair{refs.playerpanel.panel, false}, std::pair{refs.vehiclepanel.panel, true}})
+        if (p)
+            p->visible = shown;
 }

@@ -133,6 +133,11 @@ public:
     Panel *configReturnPanel = nullptr;
     int sortieCountdown = 0;
     bool sortiePending = false;
+    // The order menu's unit, and what its opening put aside (OrderMenu.cpp).
+    int commandedUnit = -1;
+    int savedCameraMode = 0;
+    int savedTarget = -1;
+    int savedState = Running;
     // The widget under the mouse after this step's interface update, kept by the engine.
     Widget *hoveredWidget = nullptr;
     // Whether the console window is shown; Escape is left to it then.
@@ -200,6 +205,25 @@ private:
     bool playerAimRay(CVec3 *nearEnd, CVec3 *farEnd, CVec3 *forward) const;
     // A click alone picks the player's target among the enemies in view.
     void pickTarget();
+    // Of the units `accept` lets through, the one drawn nearest to the cursor (only points in
+    // front of the camera count); −1 for none, or without a picture.
+    int unitNearestCursor(const std::function<bool(int, const Unit &)> &accept) const;
+    // The order menu (OrderMenu.cpp): Space and the order keys, and its buttons.
+    void orderMenuKeys();
+    void openOrderMenu();
+    void closeOrderMenu();
+    void handleOrderMenu();
+    // The base screens (BaseMenu.cpp). The player's unit has docked in a base, or its capsule
+    // came home in a new unit: the hangar turns in (in place of `from`) with the unit's texts.
+    void enterBase(Panel *from = nullptr);
+    void handleBaseMenu(int elapsed);
+    void baseAction(int elapsed);
+    void refreshBaseTexts(bool afterVehicleChange = false);
+    void fillBulletList();
+    void sortie();
+    // Panels that turn in and out, or simply appear and go while another turn runs.
+    void flipIn(Panel *panel);
+    void flipAway(Panel *panel);
     // The order menu, the pause menu or the hangar takes the mouse.
     bool panelOpen() const;
     // The steps of the battle tick (GameTick.cpp), in their order.

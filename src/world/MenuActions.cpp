@@ -48,7 +48,7 @@ void GameWorld::clickSound()
     sound.playEffect(0, false, 0.0f, 5.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
 }
 
-void GameWorld::handleInterface(int)
+void GameWorld::handleInterface(int elapsed)
 {
     stepMenuTransition();
     handleCopyright();
@@ -58,6 +58,8 @@ void GameWorld::handleInterface(int)
     handlePauseMenu();
     handleFirstRunMenu();
     handlePilotChoice();
+    handleOrderMenu();
+    handleBaseMenu(elapsed);
 }
 
 void GameWorld::handlePilotChoice()

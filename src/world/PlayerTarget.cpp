@@ -22,6 +22,28 @@ bool shown(const Panel *p)
 
 } // namespace
 
+int GameWorld::unitNearestCursor(const std::function<bool(int, const Unit &)> &accept) const
+{
+    CameraMatrices m;
+    if (!window.sceneMatrices(m))
+        return -1;
+    const double cursorX = mouse.x, cursorY = double(m.viewport[3]) - mouse.y;
+    double best = std::numeric_limits<double>::max();
+    int chosen = -1;
+    battle.forEachUnit([&](int index, const Unit &u) {
+        double wx, wy, wz;
+        // Only what lies in front of the camera counts.
+        if (!accept(index, u) || !projectPoint(m, CVec3(u.x, u.y, u.z), &wx, &wy, &wz) || wz <= 0.0 || wz >= 1.0)
+            return;
+        const double d = (wx - cursorX) * (wx - cursorX) + (wy - cursorY) * (wy - cursorY);
+        if (d < best) {
+            best = d;
+            chosen = index;
+        }
+    });
+    return chosen;
+}
+
 bool GameWorld::panelOpen() const
 {
     return shown(refs.commandmenu.panel) || shown(refs.pausemenu.panel)
@@ -36,28 +58,14 @@ void GameWorld::pickTarget()
     // One button alone: both together belong to neither click.
     const bool left = mouse.justPressed(kLeftButton) && !mouse.isDown(kRightButton);
     const bool right = mouse.justPressed(kRightButton) && !mouse.isDown(kLeftButton);
-    CameraMatrices m;
-    if ((!left && !right) || !window.sceneMatrices(m))
+    if (!left && !right)
         return;
-    const double cursorX = mouse.x, cursorY = double(m.viewport[3]) - mouse.y;
     const int ownTeam = player->team;
-    double best = std::numeric_limits<double>::max();
-    int chosen = -1;
-    battle.forEachUnit([&](int index, const Unit &u) {
+    const int chosen = unitNearestCursor([&](int, const Unit &u) {
         const UnitDefinition *def = repository.unit(u.type);
         if (!def || def->fake || u.dockedIn >= 0 || friendlyTeams(battle, ownTeam, u.team))
-            return;
-        if (!revealAll && !u.alwaysshow && u.sight[size_t(ownTeam)] < 3)
-            return;
-        double wx, wy, wz;
-        // Only what lies in front of the camera counts.
-        if (!projectPoint(m, CVec3(u.x, u.y, u.z), &wx, &wy, &wz) || wz <= 0.0 || wz >= 1.0)
-            return;
-        const double d = (wx - cursorX) * (wx - cursorX) + (wy - cursorY) * (wy - cursorY);
-        if (d < best) {
-            best = d;
-            chosen = index;
-        }
+            return false;
+        return revealAll || u.alwaysshow || u.sight[size_t(ownTeam)] >= 3;
     });
     if (chosen >= 0)
         player->target = chosen;

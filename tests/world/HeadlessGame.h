@@ -7,6 +7,7 @@
 #include "input/KeyboardManager.h"
 #include "input/MouseManager.h"
 #include "math/Random.h"
+#include "math/ScreenRay.h"
 #include "support/RecordingLog.h"
 #include "ui/InterfaceManager.h"
 #include "world/GameWindow.h"
@@ -19,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 class RecordingWindow : public GameWindow {
@@ -36,6 +39,18 @@ public:
         return true;
     }
     void setSceneLoaded(bool loaded) override { sceneLoaded = loaded; }
+    // With `topDown` the scene is seen from straight above in a 1000 × 1000 window: world x
+    // and y are window pixels (y up), so that the cursor can be put on a unit.
+    bool sceneMatrices(CameraMatrices &out) const override
+    {
+        if (!topDown)
+            return false;
+        out = CameraMatrices();
+        const double ortho[16] = {1.0 / 500, 0, 0, 0, 0, 1.0 / 500, 0, 0, 0, 0, -1.0 / 10000, 0, -1, -1, 0, 1};
+        std::copy(std::begin(ortho), std::end(ortho), out.projection);
+        out.viewport[2] = out.viewport[3] = 1000;
+        return true;
+    }
     void redrawNow() override
     {
         if (progressBar)
@@ -53,6 +68,7 @@ public:
     }
 
     Random random{5};
+    bool topDown = false;
     int effectLevel = -1;
     float density = -1;
     bool fullScreen = false;
