@@ -113,6 +113,8 @@ void GameWorld::enterBase(Panel *from)
         firstLine(list);
     show(refs.hud.panel, false);
     show(refs.hud2.panel, false);
+    // Nothing is built from inside a hangar; the build line would show through it.
+    show(refs.buildmenu.panel, false);
     refreshBaseTexts();
     fillBulletList();
 }
@@ -125,6 +127,7 @@ void GameWorld::sortie()
     show(refs.vehiclepanel.panel, false);
     show(refs.hud.panel, true);
     show(refs.hud2.panel, true);
+    show(refs.buildmenu.panel, true);
     if (Unit *u = battle.unit(battle.playerUnit)) {
         dock(battle, battle.playerUnit, -1);
         u->a += 180.0f;
