@@ -70,6 +70,12 @@ float nextDelay(Battle &battle)
     return float(battle.random.below(kDecisionDelay));
 }
 
+// Whether what the flagship still has and its points cover most of it, as a repair needs.
+bool canPayRepair(const Unit &f, const UnitDefinition &d)
+{
+    return f.durability + f.points / std::max(d.pointmultiplier, 0.0001f) >= kAffordRepair * d.durability;
+}
+
 // Returns the wait before the next decision.
 float repair(Context &c, const StrategyHooks &hooks)
 {
@@ -81,8 +87,7 @@ float repair(Context &c, const StrategyHooks &hooks)
             c.slot.base = -1;
     }
     if (c.slot.base < 0) {
-        const float payable = f.durability + f.points / std::max(c.definition.pointmultiplier, 0.0001f);
-        if (payable >= kAffordRepair * c.definition.durability) {
+        if (canPayRepair(f, c.definition)) {
             c.slot.base = randomBase(c);
             headForBase(c, c.slot.base, false);
         }
@@ -94,6 +99,7 @@ float repair(Context &c, const StrategyHooks &hooks)
         f.retaliate = true;
         c.slot.base = -1;
     } else if (f.routeLength == 0 && dock(c.battle, c.index, c.slot.base)) {
+        ++c.team.repairs;
         if (hooks.repairDocked)
             return hooks.repairDocked(c.slotIndex, c.index, c.slot.base);
     }
@@ -275,7 +281,12 @@ void commanderDecision(Battle &battle, const GameMap *map, int slotIndex, const 
     if (!slot.used || !d || f->team < 0 || f->team >= Battle::kTeams)
         return;
     Context c{battle, map, slot, slotIndex, slot.unit, *f, *d, battle.teams[size_t(f->team)]};
-    const bool repairing = f->dockedIn >= 0 || (d->buildingtype == 0 && f->durability < d->durability / 2.0f);
+    // A hurt flagship that cannot pay for its repair and has no base chosen goes on with its
+    // work: waiting for a repair it can never afford would leave it idle for the rest of the
+    // battle.
+    const bool hurt =
+        d->buildingtype == 0 && f->durability < d->durability / 2.0f && (slot.base >= 0 || canPayRepair(*f, *d));
+    const bool repairing = f->dockedIn >= 0 || hurt;
     if (repairing)
         slot.timer = repair(c, hooks);
     else if (c.team.builderSlot == slotIndex)
@@ -284,10 +295,27 @@ void commanderDecision(Battle &battle, const GameMap *map, int slotIndex, const 
         slot.timer = roam(c);
 }
 
+void passOnBuilders(Battle &battle)
+{
+    for (Team &team : battle.teams) {
+        const int current = team.builderSlot;
+        if (current >= 0 && current < Battle::kCommanderSlots && battle.unit(battle.commanders[size_t(current)].unit))
+            continue;
+        for (int s = 0; s < Battle::kCommanderSlots; ++s) {
+            const CommanderSlot &slot = battle.commanders[size_t(s)];
+            if (slot.used && slot.team == team.number && battle.unit(slot.unit)) {
+                team.builderSlot = s;
+                break;
+            }
+        }
+    }
+}
+
 void computerCommanders(Battle &battle, const GameMap *map, float elapsed, const StrategyHooks &hooks)
 {
     if (!battle.definitions)
         return;
+    passOnBuilders(battle);
     for (int s = 0; s < Battle::kCommanderSlots; ++s) {
         CommanderSlot &slot = battle.commanders[size_t(s)];
         const Unit *f = battle.unit(slot.unit);

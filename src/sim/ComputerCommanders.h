@@ -12,6 +12,10 @@ struct StrategyHooks {
     std::function<float(int slot, int unit, int base)> repairDocked;
 };
 
+// A team whose builder's commander is out of the battle (its capsule was lost) hands the
+// building on to its first commander still flying; without one nobody builds for it.
+void passOnBuilders(Battle &battle);
+
 // The strategy of every computer commander slot whose flagship is computer-driven and not an
 // escape capsule: its decision timer runs down by `elapsed` and, once it has run out, the slot
 // decides: repair at a base, build (the team's builder) or go where the team needs it.

@@ -15,6 +15,10 @@ namespace {
 
 // The cost of a way-point that no edge reaches.
 constexpr float kUnreachable = 99999.9f;
+// A route entry is given up after this many steps (about 20 s) without the unit coming this
+// much closer to it.
+constexpr int kStallSteps = 1500;
+constexpr float kStallProgress = 5.0f;
 
 // The way-point whose circle lies nearest the point (distance less radius); −1 without any.
 int nearestWayPoint(const std::vector<WayPoint> &points, float x, float y)
@@ -178,6 +182,17 @@ void followRoute(Battle &battle, const GameMap *map, int index)
         popRoute(*u);
         if (entry < 0 && nearestEnemy(battle, index) >= 0)
             u->mode = 1;
+        return;
+    }
+    // A unit caught on rock or circling a way-point it turns too wide to reach gives the entry
+    // up after a while without coming closer, and goes on to the next.
+    if (entry != u->stallEntry || distance < u->stallClosest - kStallProgress) {
+        u->stallEntry = entry;
+        u->stallClosest = distance;
+        u->stallSteps = 0;
+    } else if (++u->stallSteps > kStallSteps) {
+        u->stallEntry = -2;
+        popRoute(*u);
         return;
     }
     const float seen = float(radiansToDegrees(std::atan2(double(tolerance), double(distance))));

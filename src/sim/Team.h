@@ -40,6 +40,7 @@ struct Team {
     int lost = 0;
     int promotions = 0;
     int capsules = 0;
+    int repairs = 0; // its flagships repaired at a base
     // Its units of building type 1 … 4, rebuilt every tick.
     std::array<std::vector<int>, kBuildingTypes> buildings;
 

@@ -76,6 +76,11 @@ struct Unit {
     static constexpr int kRouteCapacity = 64;
     std::array<int, kRouteCapacity> route{};
     int routeLength = 0;
+    // Progress towards the route's first entry: the entry, the closest the unit has come to
+    // it and the steps since it last came closer.
+    int stallEntry = -2;
+    float stallClosest = 0.0f;
+    int stallSteps = 0;
     int mode = 0;
     unsigned planFlags = 0; // ManoeuvreFlag bits
     float planTimer = 0.0f; // milliseconds at normal speed

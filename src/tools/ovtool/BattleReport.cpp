@@ -62,6 +62,7 @@ void BattleReport::takeTeams(const Battle &battle, const AttributeRepository &re
         r.lost = team.lost;
         r.promotions = team.promotions;
         r.capsules = team.capsules;
+        r.repairs = team.repairs;
         for (const CommanderSlot &c : battle.commanders)
             r.commanders += c.used && c.team == t ? 1 : 0;
         std::map<int, int> byType;
@@ -122,6 +123,7 @@ void BattleReport::writeJson(JsonWriter &json) const
         json.member("lost", t.lost);
         json.member("promotions", t.promotions);
         json.member("capsules", t.capsules);
+        json.member("repairs", t.repairs);
         json.endObject();
     }
     json.endArray();
@@ -158,11 +160,12 @@ QByteArray BattleReport::text() const
                    .arg(t.hits)
                    .arg(t.sshots)
                    .arg(t.damage);
-        out += QStringLiteral("          built %1, lost %2, promotions %3, capsules %4\n")
+        out += QStringLiteral("          built %1, lost %2, promotions %3, capsules %4, repairs %5\n")
                    .arg(t.built)
                    .arg(t.lost)
                    .arg(t.promotions)
-                   .arg(t.capsules);
+                   .arg(t.capsules)
+                   .arg(t.repairs);
         QStringList units;
         for (const auto &[name, count] : t.units)
             units << QStringLiteral("%1 %2").arg(name).arg(count);

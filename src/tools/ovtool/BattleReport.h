@@ -38,11 +38,13 @@ struct BattleReport {
         qint64 sshots = 0;
         double damage = 0.0;
         int skillsUsed = 0;
-        // Its career: buildings built, units lost, pilots promoted, capsules escaped in.
+        // Its career: buildings built, units lost, pilots promoted, capsules escaped in,
+        // flagships repaired at a base.
         int built = 0;
         int lost = 0;
         int promotions = 0;
         int capsules = 0;
+        int repairs = 0;
     };
 
     QString map; // the map's name (its file name without ".ovm")
