@@ -297,13 +297,14 @@ void commanderDecision(Battle &battle, const GameMap *map, int slotIndex, const 
 
 void passOnBuilders(Battle &battle)
 {
-    for (Team &team : battle.teams) {
+    for (int t = 0; t < Battle::kTeams; ++t) {
+        Team &team = battle.teams[size_t(t)];
         const int current = team.builderSlot;
         if (current >= 0 && current < Battle::kCommanderSlots && battle.unit(battle.commanders[size_t(current)].unit))
             continue;
         for (int s = 0; s < Battle::kCommanderSlots; ++s) {
             const CommanderSlot &slot = battle.commanders[size_t(s)];
-            if (slot.used && slot.team == team.number && battle.unit(slot.unit)) {
+            if (slot.used && slot.team == t && battle.unit(slot.unit)) {
                 team.builderSlot = s;
                 break;
             }

@@ -322,6 +322,43 @@ TEST_F(Ai, FollowingARouteTurnsTowardsTheWayPointAndPopsIt)
     EXPECT_EQ(route(f), (std::vector<int>{1, -1}));
 }
 
+TEST_F(Ai, AWayPointTheUnitCannotComeCloserToIsGivenUp)
+{
+    chain(2);
+    const int f = make(Fighter, 100, 300);
+    setDestination(battle, &map, f, 200, 100);
+    ASSERT_EQ(route(f), (std::vector<int>{0, 1, -1}));
+    // Held where it is (caught on rock): the first entry goes after a while, not at once.
+    int steps = 0;
+    while (unit(f).routeLength == 3 && steps < 5000) {
+        followRoute(battle, &map, f);
+        ++steps;
+    }
+    EXPECT_GT(steps, 1000);
+    EXPECT_EQ(route(f), (std::vector<int>{1, -1}));
+    // Coming closer, however slowly, keeps the entry.
+    unit(f).x = 200.0f;
+    for (int i = 0; i < 3000; ++i) {
+        unit(f).y = 300.0f - 0.05f * float(i);
+        followRoute(battle, &map, f);
+    }
+    EXPECT_EQ(route(f), (std::vector<int>{1, -1}));
+}
+
+TEST_F(Ai, TheBuildersWorkPassesToTheNextCommanderStillFlying)
+{
+    const int first = battle.addCommander(1, QStringLiteral("A"));
+    const int second = battle.addCommander(1, QStringLiteral("B"));
+    battle.teams[1].builderSlot = first;
+    battle.commanders[size_t(second)].unit = make(Fighter, 100, 100, 1);
+    battle.commanders[size_t(first)].unit = make(Fighter, 200, 100, 1);
+    passOnBuilders(battle);
+    EXPECT_EQ(battle.teams[1].builderSlot, first);
+    battle.commanders[size_t(first)].unit = -1; // its capsule was lost
+    passOnBuilders(battle);
+    EXPECT_EQ(battle.teams[1].builderSlot, second);
+}
+
 TEST_F(Ai, ThinkingTurnsOnTheEnemyAndFires)
 {
     const int me = make(Fighter, 500, 500);
