@@ -99,6 +99,37 @@ void exportCamera(lua_State *L, const MapScriptHooks &hooks)
     popIntoGlobal(L, "camera");
 }
 
+// The exports of a turn, run as a protected call: a script that has filled its memory could
+// otherwise leave the game's own tables without room, and Lua ends the process on an error
+// outside a protected call.
+struct TurnExports {
+    ScriptHost *host;
+    double runtime;
+};
+
+int exportTurn(lua_State *L)
+{
+    const TurnExports &turn = *static_cast<const TurnExports *>(lua_touserdata(L, 1));
+    ScriptHost &host = *turn.host;
+    lua_settop(L, 0);
+    lua_checkstack(L, kScriptStackNeeded);
+    if (turn.runtime == 0.0) {
+        exportMapGlobal(L, host.map);
+        exportInterfaceSize(L, host.mapHooks);
+    }
+    pushGlobal(L, "outbuffer");
+    if (lua_type(L, -1) == LUA_TTABLE)
+        writeNumber(L, -1, "size", 0);
+    lua_pop(L, 1);
+    if (host.battle)
+        exportUnits(L, *host.battle, host.map, turn.runtime);
+    if (host.ui)
+        exportPanels(L, *host.ui);
+    exportCamera(L, host.mapHooks);
+    setGlobalNumber(L, "runtime", turn.runtime);
+    return 0;
+}
+
 } // namespace
 
 void ScriptHost::runMap(int elapsed, float dt)
@@ -114,27 +145,20 @@ void ScriptHost::runMap(int elapsed, float dt)
     lua_State *L = state->state();
     lua_settop(L, 0);
     state->makeRoomForHost();
-    lua_checkstack(L, kScriptStackNeeded);
-    if (runtime == 0.0) {
-        exportMapGlobal(L, map);
-        exportInterfaceSize(L, mapHooks);
-    }
-    pushGlobal(L, "outbuffer");
-    if (lua_type(L, -1) == LUA_TTABLE)
-        writeNumber(L, -1, "size", 0);
-    lua_pop(L, 1);
     setGlobalNumber(L, "elapsedtime", double(dt));
-    if (battle)
-        exportUnits(L, *battle, map, runtime);
-    if (ui)
-        exportPanels(L, *ui);
-    exportCamera(L, mapHooks);
-    setGlobalNumber(L, "runtime", runtime);
-
-    lua_pushliteral(L, "main");
-    lua_rawget(L, LUA_GLOBALSINDEX);
+    TurnExports turn{this, runtime};
     QString error;
-    if (!state->call(0, 0, error)) {
+    bool called = false;
+    const bool exported = lua_cpcall(L, exportTurn, &turn) == 0;
+    if (!exported) {
+        const char *text = lua_tostring(L, -1);
+        error = text ? QString::fromUtf8(text) : QStringLiteral("the turn's tables could not be made");
+    } else {
+        lua_pushliteral(L, "main");
+        lua_rawget(L, LUA_GLOBALSINDEX);
+        called = state->call(0, 0, error);
+    }
+    if (!called) {
         failed = true;
         lastError = error;
         logMessage(QStringLiteral("<font color=red>执行地图脚本时失败!</font>"));
@@ -143,7 +167,9 @@ void ScriptHost::runMap(int elapsed, float dt)
     lua_settop(L, 0);
     state->makeRoomForHost();
     lua_checkstack(L, kScriptStackNeeded);
-    executeMapCommands(L, *this);
+    // Without this turn's tables `outbuffer` still holds the last turn's commands.
+    if (exported)
+        executeMapCommands(L, *this);
     lua_settop(L, 0);
     runtime += double(elapsed);
 }

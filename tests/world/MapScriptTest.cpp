@@ -383,3 +383,35 @@ TEST(MapScript, HostileScriptsStayInTheirSandbox)
     EXPECT_TRUE(g.host()->textures[0].source.isEmpty());
     EXPECT_EQ(g.count("<font color=red>无法载入贴图:../../etc/passwd</font>"), 1);
 }
+
+TEST(MapScript, AScriptThatFillsItsMemoryCannotTakeTheGameDownWithTheTablesItIsGiven)
+{
+    // Turn 1 makes panels full of widgets, whose records the game writes every turn; turn 2
+    // keeps its whole memory. The game's tables of turn 3 no longer fit: the script fails,
+    // the game goes on.
+    StoryGame g(R"(
+        function main()
+            turn = turn + 1
+            if turn == 1 then
+                local lines = { size = 32 }
+                for i = 0, 31 do lines[i] = 'a' end
+                for p = 1, 80 do
+                    push({ operation = 7, name = 'p' .. p })
+                    for w = 1, 127 do
+                        push({ operation = 8, widget = 7, panel = 'p' .. p, name = 'w' .. w, line = lines })
+                    end
+                end
+            elseif turn == 2 then
+                hoard = {}
+                pcall(function() while true do hoard[#hoard + 1] = string.rep('y', 65536) .. #hoard end end)
+            end
+        end
+    )");
+    ASSERT_TRUE(g.start());
+    g.turns(4);
+    EXPECT_EQ(g.global("turn"), "2");
+    EXPECT_EQ(g.count(kFailed), 1);
+    const qsizetype at = g.log.lines.indexOf(kFailed);
+    EXPECT_TRUE(g.log.lines.value(at + 1).contains("not enough memory")) << g.log.lines.value(at + 1).toStdString();
+    EXPECT_EQ(g.world->state, GameWorld::Running);
+}
