@@ -68,7 +68,7 @@ local function progress(value, maximum)
 end
 
 local function objectivePanel()
-    push({ operation = 7, name = "mission", caption = "第一章:残骸之谜 - 任务目标", x = -2.55, y = 2.95, z = 0.5,
+    push({ operation = 7, name = "mission", caption = "第一章:残骸之谜 - 任务目标", x = -2.55, y = 2.8, z = 0.5,
            w = 3.8, h = 1.15, visible = true, enabled = true, color = 1 })
     push({ operation = 8, widget = 4, panel = "mission", name = "goal", x = 0.15, y = 0.3, z = 0, w = 3.5, h = 0.2,
            caption = "/6/侦察废弃空间站" })
@@ -124,14 +124,14 @@ local function callRaiders()
     newUnit("", "raiders", RAIDER, ENEMY_TEAM, 580, 330, 0, 90)
     aiGoto("", "raiders", WRECK_X - 60, WRECK_Y)
     push({ operation = 11, text = "<font color=white>赤焰氏族援军到达!</font>" })
-    hint("/B/警告:赤焰氏族援军正从东方逼近!")
+    hint("/5/警告:赤焰氏族援军正从东方逼近!")
     progress(0, RAIDERS)
     stage = "raiders"
 end
 
 local function finish(won)
     if won then
-        goal("/2/空间站已确保安全,任务完成!")
+        goal("/8/空间站已确保安全,任务完成!")
         hint("/7/残骸中的数据已回收。")
         control(WON)
     else
