@@ -225,7 +225,9 @@ TEST(MapScript, ControlsWinLoseRevealAndPlayerControl)
         const char *caption;
     } results[] = {{4, "战斗胜利"}, {5, "战斗失败"}};
     for (const auto &r : results) {
-        StoryGame g("function main() push({ operation = 14, control = 2 }) push({ operation = 14, control = 6 })"
+        // Declared once: a battle that is over stays over without the script repeating it.
+        StoryGame g("function main() turn = turn + 1 if turn > 1 then return end\n"
+                    "push({ operation = 14, control = 2 }) push({ operation = 14, control = 6 })"
                     " push({ operation = 14, control = "
                     + QByteArray::number(r.control) + " }) end\n");
         ASSERT_TRUE(g.start());
@@ -237,6 +239,10 @@ TEST(MapScript, ControlsWinLoseRevealAndPlayerControl)
         EXPECT_FALSE(g.refs().pausemenu.resume->enabled);
         EXPECT_FALSE(g.world->playerControl);
         EXPECT_TRUE(g.world->revealAll);
+        g.keyboard.press(Qt::Key_Return); // the key that resumes a paused battle
+        g.turns(1);
+        g.keyboard.release(Qt::Key_Return);
+        EXPECT_EQ(g.world->state, GameWorld::Paused) << "the battle stays over";
         ASSERT_TRUE(g.world->endGame());
         ASSERT_TRUE(g.start());
         EXPECT_EQ(g.world->scriptResult, 0) << "the next battle starts undecided";
@@ -298,7 +304,7 @@ TEST(MapScript, PanelsAndWidgetsMadeByTheScriptAreExportedUpdatedAndRemovedAtThe
     EXPECT_NE(g.ui->findPanel("hud"), nullptr);
 }
 
-TEST(MapScript, CameraAsteroidsAndRoutes)
+TEST(MapScript, CameraAsteroidsBulletsAndRoutes)
 {
     StoryGame g(R"(
         function main()
@@ -308,6 +314,7 @@ TEST(MapScript, CameraAsteroidsAndRoutes)
                 push({ operation = 0, unit = 4, team = 0, x = 100, y = 300, group = 'wing' })
                 push({ operation = 0, unit = 31, team = 0, x = 150, y = 300, group = 'wing' })
                 push({ operation = 10, model = 0, x = 7, y = 8, z = 9 })
+                push({ operation = 16, bullet = 0, source = -1, target = -1, x = 50, y = 60, a = 90 })
             elseif turn == 2 then
                 push({ operation = 9, camera = 0, fx = 460, fy = 300, dist = 80, b = 'steep' })
                 push({ operation = 13, group = 'wing', x = 500, y = 310, waypoint = { [0] = 1, [1] = 2, [2] = 99,
@@ -323,6 +330,7 @@ TEST(MapScript, CameraAsteroidsAndRoutes)
     g.turns(1);
     EXPECT_EQ(g.world->camera.x, before.x);
     EXPECT_EQ(g.world->camera.distance, before.distance);
+    EXPECT_EQ(g.battle().bullets.count(), 1) << "operation 16 fired a bullet";
     ASSERT_FALSE(g.world->map->asteroids.empty());
     const Asteroid &moved = g.world->map->asteroids[0];
     EXPECT_EQ(moved.x, 7.0f);
