@@ -112,6 +112,18 @@ std::optional<QString> readText(lua_State *L, int table, const char *key, int ma
     return v;
 }
 
+float floatOr(lua_State *L, int table, const char *key, float fallback)
+{
+    const auto v = readFloat(L, table, key);
+    return v ? *v : fallback;
+}
+
+int intOr(lua_State *L, int table, const char *key, int fallback)
+{
+    const auto v = readInt(L, table, key);
+    return v ? *v : fallback;
+}
+
 std::optional<float> readFloatAt(lua_State *L, int table, int index)
 {
     pushEntry(L, table, index);

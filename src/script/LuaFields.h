@@ -32,6 +32,9 @@ std::optional<bool> readBool(lua_State *L, int table, const char *key);
 // Strings only (Lua would turn a number into text; here it is of the wrong type). Texts
 // longer than `maxBytes` bytes of UTF-8 are refused as well.
 std::optional<QString> readText(lua_State *L, int table, const char *key, int maxBytes);
+// A field or, when it is missing, the given default.
+float floatOr(lua_State *L, int table, const char *key, float fallback);
+int intOr(lua_State *L, int table, const char *key, int fallback);
 std::optional<float> readFloatAt(lua_State *L, int table, int index);
 std::optional<int> readIntAt(lua_State *L, int table, int index);
 

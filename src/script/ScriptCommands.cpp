@@ -25,18 +25,6 @@ enum Operation {
     SpawnBullet = 16,
 };
 
-float floatOr(lua_State *L, int record, const char *key, float fallback)
-{
-    const auto v = readFloat(L, record, key);
-    return v ? *v : fallback;
-}
-
-int intOr(lua_State *L, int record, const char *key, int fallback)
-{
-    const auto v = readInt(L, record, key);
-    return v ? *v : fallback;
-}
-
 CVec3 pointOf(lua_State *L, int record, const char *x, const char *y, const char *z)
 {
     return {floatOr(L, record, x, 0.0f), floatOr(L, record, y, 0.0f), floatOr(L, record, z, 0.0f)};
@@ -65,7 +53,9 @@ void updateUnit(lua_State *L, int record, Battle &battle)
         readUnitRecord(L, record, battle, *id, UnitFieldAccess{false, false});
 }
 
-void spawnEffect(lua_State *L, int record, const ScriptHooks &hooks)
+} // namespace
+
+void spawnEffectCommand(lua_State *L, int record, const ScriptHooks &hooks)
 {
     const int effect = intOr(L, record, "effect", 0);
     if (effect < 0 || effect >= AttributeRepository::GraphicEffectCapacity || !hooks.spawnEffect)
@@ -73,7 +63,7 @@ void spawnEffect(lua_State *L, int record, const ScriptHooks &hooks)
     hooks.spawnEffect(effect, pointOf(L, record, "x", "y", "z"), pointOf(L, record, "dx", "dy", "dz"));
 }
 
-void spawnBullet(lua_State *L, int record, const ScriptHooks &hooks)
+void spawnBulletCommand(lua_State *L, int record, const ScriptHooks &hooks)
 {
     if (!hooks.spawnBullet)
         return;
@@ -82,12 +72,8 @@ void spawnBullet(lua_State *L, int record, const ScriptHooks &hooks)
                       pointOf(L, record, "sx", "sy", "sz"), pointOf(L, record, "dx", "dy", "dz"));
 }
 
-} // namespace
-
-void executeSkillCommands(lua_State *L, ScriptHost &host, SkillArea &area)
+void forEachCommand(lua_State *L, const std::function<void(int record, int operation)> &each)
 {
-    if (!host.battle)
-        return;
     pushGlobal(L, "outbuffer");
     if (lua_type(L, -1) != LUA_TTABLE) {
         lua_pop(L, 1);
@@ -99,20 +85,28 @@ void executeSkillCommands(lua_State *L, ScriptHost &host, SkillArea &area)
     for (int i = 0; i < count; ++i) {
         pushEntry(L, buffer, i);
         const int record = lua_gettop(L);
-        if (lua_type(L, record) == LUA_TTABLE) {
-            switch (intOr(L, record, "operation", -1)) {
-            case CreateUnit: createUnit(L, record, *host.battle, area); break;
-            case UpdateUnit: updateUnit(L, record, *host.battle); break;
-            case SpawnEffect: spawnEffect(L, record, host.hooks); break;
-            case LogText:
-                if (const auto text = readText(L, record, "text", INT_MAX))
-                    host.logMessage(*text);
-                break;
-            case SpawnBullet: spawnBullet(L, record, host.hooks); break;
-            default: break;
-            }
-        }
+        if (lua_type(L, record) == LUA_TTABLE)
+            each(record, intOr(L, record, "operation", -1));
         lua_settop(L, buffer);
     }
     lua_settop(L, buffer - 1);
+}
+
+void executeSkillCommands(lua_State *L, ScriptHost &host, SkillArea &area)
+{
+    if (!host.battle)
+        return;
+    forEachCommand(L, [&](int record, int operation) {
+        switch (operation) {
+        case CreateUnit: createUnit(L, record, *host.battle, area); break;
+        case UpdateUnit: updateUnit(L, record, *host.battle); break;
+        case SpawnEffect: spawnEffectCommand(L, record, host.hooks); break;
+        case LogText:
+            if (const auto text = readText(L, record, "text", INT_MAX))
+                host.logMessage(*text);
+            break;
+        case SpawnBullet: spawnBulletCommand(L, record, host.hooks); break;
+        default: break;
+        }
+    });
 }

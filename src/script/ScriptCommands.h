@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
+
 struct lua_State;
 class ScriptHost;
+struct ScriptHooks;
 struct SkillArea;
 
 // At most this many records of `outbuffer` are carried out per turn: a `size` of a billion
@@ -13,3 +16,15 @@ constexpr int kMaxCommandsPerTurn = 65536;
 // named by `id`, 3 spawns a graphic effect, 11 writes a text to the log and 16 spawns a bullet.
 // Other operations, and entries that are not tables, are passed over.
 void executeSkillCommands(lua_State *L, ScriptHost &host, SkillArea &area);
+
+// Calls `each` with the stack index of every record 0 … size − 1 of `outbuffer` that is a
+// table, in index order, and its `operation` (−1 when it has none); the stack is put back
+// after each.
+void forEachCommand(lua_State *L, const std::function<void(int record, int operation)> &each);
+
+// Operation 3 (graphic effect) and operation 16 (bullet), the same in both hosts.
+void spawnEffectCommand(lua_State *L, int record, const ScriptHooks &hooks);
+void spawnBulletCommand(lua_State *L, int record, const ScriptHooks &hooks);
+
+// Carries out `outbuffer` as the map script's commands: all 18 operations (MapCommands.cpp).
+void executeMapCommands(lua_State *L, ScriptHost &host);

@@ -3,6 +3,7 @@
 
 #include "data/SkillDefinition.h"
 #include "script/LuaFields.h"
+#include "script/MapGlobal.h"
 #include "script/ScriptCommands.h"
 #include "script/UnitRecord.h"
 #include "sim/Battle.h"
@@ -15,29 +16,6 @@ extern "C" {
 }
 
 namespace {
-
-// The deepest the exports nest: a list, a record, its sub-table, a key and a value.
-constexpr int kStackNeeded = 16;
-
-void exportMap(lua_State *L, const GameMap *map)
-{
-    lua_createtable(L, 0, 3);
-    writeNumber(L, -1, "width", map ? map->columns : 0);
-    writeNumber(L, -1, "height", map ? map->rows : 0);
-    const int count = map ? int(map->wayPoints.size()) : 0;
-    lua_createtable(L, count, 1);
-    for (int i = 0; i < count; ++i) {
-        const WayPoint &w = map->wayPoints[size_t(i)];
-        lua_createtable(L, 0, 3);
-        writeNumber(L, -1, "x", double(w.x));
-        writeNumber(L, -1, "y", double(w.y));
-        writeNumber(L, -1, "radius", double(w.radius));
-        popIntoEntry(L, -2, i);
-    }
-    writeNumber(L, -1, "size", count);
-    popIntoField(L, -2, "waypoint");
-    popIntoGlobal(L, "map");
-}
 
 void exportUnitOrNone(lua_State *L, const Battle &battle, const GameMap *map, const char *name, int index)
 {
@@ -88,9 +66,9 @@ void ScriptHost::updateRuntime(float dt)
     lua_State *L = state->state();
     lua_settop(L, 0);
     state->makeRoomForHost();
-    lua_checkstack(L, kStackNeeded);
+    lua_checkstack(L, kScriptStackNeeded);
     if (runtime == 0.0)
-        exportMap(L, map);
+        exportMapGlobal(L, map);
     setGlobalNumber(L, "elapsedtime", double(dt));
     runtime += double(dt);
 }
@@ -112,7 +90,7 @@ void ScriptHost::runSkill(SkillArea &area, const std::vector<int> &units)
     lua_State *L = state->state();
     lua_settop(L, 0);
     state->makeRoomForHost();
-    lua_checkstack(L, kStackNeeded);
+    lua_checkstack(L, kScriptStackNeeded);
     pushGlobal(L, "outbuffer");
     if (lua_type(L, -1) == LUA_TTABLE)
         writeNumber(L, -1, "size", 0);

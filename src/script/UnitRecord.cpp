@@ -107,9 +107,12 @@ void pushUnitRecord(lua_State *L, const Battle &battle, const GameMap *map, int 
     terrainUnder(map, u.x, u.y, &asteroid, &gap);
     writeNumber(L, t, "asteroid", double(asteroid));
     writeNumber(L, t, "gap", double(gap));
-    // Units follow no route of way-points yet: the list is empty.
-    lua_createtable(L, 0, 1);
-    writeNumber(L, -1, "size", 0);
+    // The route: way-point indices, −1 for home.
+    const int routeLength = std::clamp(u.routeLength, 0, Unit::kRouteCapacity);
+    lua_createtable(L, routeLength, 1);
+    for (int k = 0; k < routeLength; ++k)
+        writeNumberAt(L, -1, k, u.route[size_t(k)]);
+    writeNumber(L, -1, "size", routeLength);
     popIntoField(L, t, "waypoint");
     lua_createtable(L, Unit::kPlugSlots, 0);
     for (int s = 0; s < Unit::kPlugSlots; ++s) {

@@ -56,6 +56,19 @@ Panel *InterfaceManager::findPanel(const QString &name) const
     return nullptr;
 }
 
+void InterfaceManager::removeScriptMade()
+{
+    auto goes = [](const Widget *w) { return w && (w->scriptMade || (w->panel && w->panel->scriptMade)); };
+    if (goes(captured))
+        captured = nullptr;
+    for (Panel **p : {&hidingPanel, &showingPanel})
+        if (*p && (*p)->scriptMade)
+            *p = nullptr;
+    std::erase_if(panels, [](const std::unique_ptr<Panel> &p) { return p->scriptMade; });
+    for (const auto &p : panels)
+        std::erase_if(p->widgets, [](const std::unique_ptr<Widget> &w) { return w->scriptMade; });
+}
+
 Widget *InterfaceManager::findWidget(const QString &panel, const QString &widget) const
 {
     const Panel *p = findPanel(panel);

@@ -41,6 +41,9 @@ public:
     // Puts a panel over every other panel of its z: drawn after them and first to take the mouse.
     void raise(Panel *panel);
     Panel *findPanel(const QString &name) const;
+    // Removes every panel and widget a map script made, closing the gaps in the lists; the
+    // capture and a transition that named one of them end.
+    void removeScriptMade();
     // A widget by panel name and widget name; nullptr when either is missing.
     Widget *findWidget(const QString &panel, const QString &widget) const;
 

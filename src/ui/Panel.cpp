@@ -19,6 +19,18 @@ Widget *Panel::findWidget(const QString &widgetName) const
     return nullptr;
 }
 
+void Panel::reorder(Widget *widget)
+{
+    const auto at = std::find_if(widgets.begin(), widgets.end(), [widget](const auto &w) { return w.get() == widget; });
+    if (at == widgets.end())
+        return;
+    std::unique_ptr<Widget> owned = std::move(*at);
+    widgets.erase(at);
+    const auto pos = std::upper_bound(widgets.begin(), widgets.end(), owned->z,
+                                      [](float z, const std::unique_ptr<Widget> &w) { return z < w->z; });
+    widgets.insert(pos, std::move(owned));
+}
+
 void Panel::setBackground(const QString &file, float tx, float ty, float tw, float th)
 {
     background.file = file;

@@ -23,6 +23,10 @@ public:
     float width = 0, height = 0;
     bool interactive = true;
     bool visible = true;
+    // Map scripts: the panel is exported to the map script every turn (operation 4, or made
+    // by the script), and it was made by the script, so it goes when the battle ends.
+    bool scriptExport = false;
+    bool scriptMade = false;
     std::vector<std::unique_ptr<Widget>> widgets; // sorted by z, equal z in insertion order
 
     struct Background {
@@ -37,6 +41,8 @@ public:
     } background;
 
     Widget *findWidget(const QString &name) const;
+    // Puts a widget whose z changed back into z order (after the widgets of its new z).
+    void reorder(Widget *widget);
     void setBackground(const QString &file, float texx, float texy, float texw, float texh);
     // A decoded picture as the background, keeping the picture's place; `source` names it.
     void setBackgroundImage(const QString &source, const QImage &image);

@@ -2,6 +2,7 @@
 
 #include "ui/Palette.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,8 @@ public:
     bool changed = false;
     bool uselock = false;
     int widget = PushButton;
+    // Made by a map script: it goes when the battle ends.
+    bool scriptMade = false;
 
     // Buttons, check boxes, radio buttons and labels.
     QString caption;
@@ -60,6 +63,10 @@ public:
     bool texturePending = false;
     float texr = 1, texg = 1, texb = 1, texa = 1;
     float texx = 0, texy = 0, texw = 0, texh = 0;
+    // A picture that a map script loaded from its map's texture folder (operation 15), decoded;
+    // `pictureSource` names where it came from. Empty for the interface's own icons.
+    QImage picture;
+    QString pictureSource;
     int drawmodel = -1;
     int drawunit = -1;
     bool minimap = false;

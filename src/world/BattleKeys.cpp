@@ -61,7 +61,8 @@ void GameWorld::handleBattleKeys()
         if (state == Running) {
             if (pause() && label)
                 label->caption = QStringLiteral("游戏/4 暂停");
-        } else if (state == Paused) {
+        } else if (state == Paused && (!refs.pausemenu.resume || refs.pausemenu.resume->enabled)) {
+            // A battle whose result is shown (resume disabled) stays over.
             if (resume() && label)
                 label->caption = QStringLiteral("游戏/8 继续");
         }

@@ -59,6 +59,7 @@ bool GameWorld::newGame(int kind, const QString &mapPath)
     else
         map->load(mapPath, kind == Story);
     window.loadMapPictures(*map);
+    wireMapScript();
     // The skill script lives for the run, but sees each battle's map: it is given the map while
     // its clock stands at 0.
     if (skillScript)
@@ -90,6 +91,8 @@ bool GameWorld::newGame(int kind, const QString &mapPath)
     battle.slowMotion = false;
     window.resetFrameClock();
     scriptLock = false;
+    scriptResult = 0;
+    playerControl = true;
     state = Running;
     show(refs.bg.panel, false);
     revealAll = kind == EditNewMap || kind == EditOpenedMap;
@@ -260,10 +263,4 @@ bool GameWorld::endGame()
     show(refs.bg.panel, true);
     sound.playMusic(QStringLiteral("menu.wav"), true);
     return true;
-}
-
-void GameWorld::removeScriptInterface()
-{
-    // Map scripts make no panels or widgets yet; when they do, those made by the script
-    // are removed here.
 }

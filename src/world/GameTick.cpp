@@ -240,11 +240,6 @@ void GameWorld::runScripts(int elapsed, float dt)
     runMapScript(elapsed, dt);
 }
 
-void GameWorld::runMapScript(int, float)
-{
-    // The map script's turn comes with the map-script work.
-}
-
 void GameWorld::upkeep(int elapsed, float dt, bool lastStep)
 {
     battle.forEachUnit([&](int i, const Unit &) {

@@ -126,6 +126,10 @@ public:
     // Units of other teams shown whatever the sight (map editing; scripts).
     bool revealAll = false;
     bool scriptLock = false;
+    // The map script declared the battle won (4) or lost (5) with its `control`; 0 until then.
+    int scriptResult = 0;
+    // The map script's pictures are decoded (not by the headless runner, which draws nothing).
+    bool scriptPictures = true;
     bool editorActive = false;
     int editorModel = 0;
     // The running menu animation, 0 for none (world/MenuTransitions.h).
@@ -186,6 +190,10 @@ private:
     void openHangar(int unit);
     // What a script's commands reach in the world: bullets (and effects, once they exist).
     void wireScriptHooks(ScriptHost &host);
+    // The map's script host, when the map has one, given what its commands reach (MapScript.cpp).
+    void wireMapScript();
+    // Operation 14 of the map script.
+    void scriptControl(int control);
     void loadDefinitions();
     void setUpSides(int kind);
     void placeBase(int team, std::vector<int> &startPoints);

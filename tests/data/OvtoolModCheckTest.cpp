@@ -110,6 +110,31 @@ TEST(OvtoolModCheck, WarningsAloneDoNotFail)
     EXPECT_TRUE(run.out.endsWith(": 0 error(s), 1 warning(s)\n"));
 }
 
+TEST(OvtoolModCheck, MapScriptLiteralsTheGameDoesNotKnowAreWarnings)
+{
+    TempMod mod;
+    makeCleanMod(mod);
+    mod.write("map/alpha.xml", "<map usescript=\"1\"/>");
+    mod.write("map/alpha.lua", "outbuffer = { size = 0 }\n"
+                               "-- operation = 99 in a comment, --[[ operation = 98 ]] in a long one\n"
+                               "local s = 'operation = 97' .. [==[ widget = 96 ]==]\n"
+                               "function main()\n"
+                               "  outbuffer[0] = { operation = 18 }\n"
+                               "  outbuffer[1] = { operation = 8, widget = 9, color = -1, x = 1 }\n"
+                               "  if outbuffer[0].operation == 40 then outbuffer[2] = { operation = 2.5 } end\n"
+                               "  outbuffer[3] = { operation = 17, widget = 7, color = 5 }\n"
+                               "end\n");
+    const ProgramRun run = runOvtool({"mod", "check", mod.path()});
+    EXPECT_EQ(run.status, 0) << run.out.toStdString();
+    const QByteArray at = mod.path().toUtf8() + "/map/alpha.lua:";
+    for (const char *line : {"5: warning: unknown operation 18 (the game knows 0 to 17)",
+                             "6: warning: unknown widget kind 9 (the game knows 0 to 7)",
+                             "6: warning: unknown colour style -1 (the game knows 0 to 5)",
+                             "7: warning: unknown operation 2.5 (the game knows 0 to 17)"})
+        EXPECT_TRUE(run.out.contains(at + line)) << line << "\n" << run.out.toStdString();
+    EXPECT_TRUE(run.out.endsWith(": 0 error(s), 4 warning(s)\n")) << run.out.toStdString();
+}
+
 TEST(OvtoolModCheck, JsonReportForMachines)
 {
     TempMod mod;

@@ -57,7 +57,7 @@ TEST(ScriptHost, RunsTheTopLevelChunkOnceAndCloses)
     EXPECT_FALSE(f.host.load(path)); // refused while a state exists
     EXPECT_EQ(f.global("count"), "1");
 
-    f.host.textures = {3, 4};
+    f.host.textures.resize(2);
     f.host.close();
     EXPECT_FALSE(f.host.hasState());
     EXPECT_TRUE(f.host.textures.empty());

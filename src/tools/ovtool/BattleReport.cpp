@@ -97,7 +97,10 @@ void BattleReport::writeJson(JsonWriter &json) const
         json.beginObject().member("tick", h.tick).member("hash", hashText(h.hash)).endObject();
     json.endArray();
     json.member("finalHash", hashText(finalHash));
-    json.key("result").beginObject().member("winner", winner).member("seconds", seconds).endObject();
+    json.key("result").beginObject().member("winner", winner).member("seconds", seconds);
+    if (!scriptResult.isEmpty())
+        json.member("script", scriptResult);
+    json.endObject();
     json.key("teams").beginArray();
     for (const TeamReport &t : teams) {
         json.beginObject();
@@ -140,8 +143,15 @@ QByteArray BattleReport::text() const
     for (const HashMark &h : hashes)
         out += QStringLiteral("  %1  %2\n").arg(h.tick, 10).arg(hashText(h.hash));
     out += QStringLiteral("final     %1\n").arg(hashText(finalHash));
-    out += winner >= 0 ? QStringLiteral("result    team %1 wins after %2 s\n").arg(winner).arg(seconds)
-                       : QStringLiteral("result    undecided after %1 s\n").arg(seconds);
+    if (scriptResult == QLatin1String("lost"))
+        out += QStringLiteral("result    team 0 loses after %1 s (map script)\n").arg(seconds);
+    else if (winner >= 0)
+        out += QStringLiteral("result    team %1 wins after %2 s%3\n")
+                   .arg(winner)
+                   .arg(seconds)
+                   .arg(scriptResult.isEmpty() ? QString() : QStringLiteral(" (map script)"));
+    else
+        out += QStringLiteral("result    undecided after %1 s\n").arg(seconds);
     for (const TeamReport &t : teams) {
         out += QStringLiteral("team %1    %2 (race %3), alliance %4, %5 commander(s), level %6\n")
                    .arg(t.team)

@@ -58,6 +58,8 @@ struct BattleReport {
     // The lowest team of the one side that still owns a base when the battle ended; −1 when
     // the time ran out first (or no side has a base left).
     int winner = -1;
+    // "won" or "lost" when a story's map script ended the battle; empty otherwise.
+    QString scriptResult;
     std::vector<TeamReport> teams; // the teams in the battle, in team order
 
     // The teams as the battle holds them now.

@@ -47,6 +47,8 @@ BattleRunner::BattleRunner(LogSink &log, const QString &modName, std::uint32_t s
     // Nobody sits at the controls, and the mod is left as it was found.
     m_world->humanPlays = false;
     m_world->savesConfiguration = false;
+    // Nothing is drawn: a map script's pictures are checked by name, not decoded.
+    m_world->scriptPictures = false;
 }
 
 BattleRunner::~BattleRunner() = default;

@@ -52,6 +52,9 @@ private:
     // ModCheckScriptFile.cpp
     void checkSkillScript();
     void checkLuaSyntax(const QString &relative);
+    // A map script: its syntax, and the operations, widget kinds and colour styles it writes
+    // as number literals that the game does not know.
+    void checkMapScript(const QString &relative);
     bool readScript(const QString &relative, QByteArray &source);
 
     // Shared helpers (ModCheck.cpp). `what` names the place, e.g. "unit 3 slot 1 initplug".

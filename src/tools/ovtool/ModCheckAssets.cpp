@@ -129,7 +129,7 @@ void ModCheck::checkMaps()
             checkModel(description, e.lineNumber(), QStringLiteral("asteroid model"),
                        int(parseUnsigned(e.attribute(QStringLiteral("model"), QStringLiteral("0")))), false);
         if (parseUnsigned(root.attribute(QStringLiteral("usescript"), QStringLiteral("0"))) != 0)
-            checkLuaSyntax(base + QStringLiteral(".lua"));
+            checkMapScript(base + QStringLiteral(".lua"));
     }
     if (mapCount == 0)
         report.warning(QStringLiteral("map"), 0, QStringLiteral("no map (.ovm file): there is nothing to play"));

@@ -1,3 +1,4 @@
+#include "tools/ovtool/LuaLiteralScan.h"
 #include "tools/ovtool/LuaScriptCheck.h"
 #include "tools/ovtool/ModCheck.h"
 
@@ -6,6 +7,18 @@
 namespace {
 
 constexpr qint64 kLargestScript = 16 * 1024 * 1024;
+
+// What the map script's records may name: operations 0–17, widget kinds 0–7, colour styles 0–5.
+struct KnownRange {
+    const char *field;
+    int last;
+    const char *what;
+};
+constexpr KnownRange kMapScriptRanges[] = {
+    {"operation", 17, "operation"},
+    {"widget", 7, "widget kind"},
+    {"color", 5, "colour style"},
+};
 
 } // namespace
 
@@ -32,6 +45,33 @@ void ModCheck::checkLuaSyntax(const QString &relative)
     const LuaScriptCheck result = parseLuaScript(source, relative);
     if (!result.parsed)
         report.error(relative, result.syntaxLine, QStringLiteral("Lua syntax: ") + result.syntaxError);
+}
+
+void ModCheck::checkMapScript(const QString &relative)
+{
+    QByteArray source;
+    if (!readScript(relative, source))
+        return;
+    const LuaScriptCheck result = parseLuaScript(source, relative);
+    if (!result.parsed) {
+        report.error(relative, result.syntaxLine, QStringLiteral("Lua syntax: ") + result.syntaxError);
+        return;
+    }
+    std::vector<QString> fields;
+    for (const KnownRange &r : kMapScriptRanges)
+        fields.push_back(QLatin1String(r.field));
+    for (const LuaFieldLiteral &literal : scanFieldLiterals(source, fields)) {
+        for (const KnownRange &r : kMapScriptRanges) {
+            const double v = literal.value;
+            if (literal.name != QLatin1String(r.field) || (v >= 0.0 && v <= double(r.last) && v == double(int(v))))
+                continue;
+            report.warning(relative, literal.line,
+                           QStringLiteral("unknown %1 %2 (the game knows 0 to %3); the game ignores it")
+                               .arg(QLatin1String(r.what))
+                               .arg(v)
+                               .arg(r.last));
+        }
+    }
 }
 
 void ModCheck::checkSkillScript()

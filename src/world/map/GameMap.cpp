@@ -174,10 +174,16 @@ GameMap::ChannelFlags GameMap::readDescription(const QString &base, bool allowSc
 
     if (useScript != 0 && allowScript) {
         scriptHost = std::make_unique<ScriptHost>(log);
-        if (scriptHost->load(base + QStringLiteral(".lua")))
+        // The script's math.random draws from the battle's generator, as the map does.
+        scriptHost->random = &random;
+        scriptHost->textureDirectory = base + QStringLiteral("-texture");
+        if (scriptHost->load(base + QStringLiteral(".lua"))) {
             logMessage(QStringLiteral("<font color=white>地图脚本装载成功!</font>"));
-        else
+        } else {
             logMessage(QStringLiteral("<font color=red>地图脚本装载失败!</font>"));
+            logMessage(QStringLiteral("<font color=red>") + scriptHost->lastError.toHtmlEscaped()
+                       + QStringLiteral("</font>"));
+        }
     }
     return flags;
 }
@@ -245,6 +251,28 @@ void GameMap::addAsteroid(Asteroid s, bool cloudWithoutMist)
 void GameMap::chainGrids()
 {
     chainAsteroidGrids(asteroids, fixedAsteroids, fineGrid, coarseGrid);
+}
+
+bool GameMap::moveAsteroid(int index, float x, float y, float z, float a, float b, float c)
+{
+    if (index < 0 || size_t(index) >= asteroids.size())
+        return false;
+    auto place = [&](Asteroid &s) {
+        s.x = x;
+        s.y = y;
+        s.z = z;
+        s.a = a;
+        s.b = b;
+        s.c = c;
+    };
+    Asteroid &s = asteroids[size_t(index)];
+    place(s);
+    // Only an asteroid of level 0 has a copy of its own; the others name an earlier one's.
+    if (s.fixedIndex >= 0 && size_t(s.fixedIndex) < fixedAsteroids.size()
+        && fixedAsteroids[size_t(s.fixedIndex)].fixedIndex == index)
+        place(fixedAsteroids[size_t(s.fixedIndex)]);
+    chainGrids();
+    return true;
 }
 
 bool GameMap::saveTerrainFile(const QString &path, bool cutAsteroids, float densityFactor)

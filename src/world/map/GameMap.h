@@ -78,6 +78,9 @@ public:
     std::optional<TerrainCell> cellUnder(float x, float y) const;
     // Chains both asteroid grids again from the asteroid list (also the editor's rebuild).
     void chainGrids();
+    // Puts asteroid `index` at a new place and orientation (degrees), its fixed copy with it,
+    // and chains the grids again; false for an index the list does not have.
+    bool moveAsteroid(int index, float x, float y, float z, float a, float b, float c);
 
     QString fullName;
     QString description;

@@ -175,6 +175,51 @@ TEST(OvtoolBattle, AStoryMapRunsItsScriptUnlessToldNotTo)
     EXPECT_TRUE(skirmish.err.contains("阵营2没有剩余的出生点")) << skirmish.err.toStdString();
 }
 
+TEST(OvtoolBattle, TheStoryMissionEndsAtItsScriptedResult)
+{
+    // The default mod's mission, the player's flagship flown by the computer: won or lost, as
+    // the script declares it, well before ten minutes.
+    const ProgramRun run = battle({builtMap("story1"), "--seconds", "600", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("执行地图脚本时失败")) << run.err.toStdString();
+    const QJsonObject o = json(run);
+    const QJsonObject result = o["result"].toObject();
+    const QString scripted = result["script"].toString();
+    ASSERT_TRUE(scripted == "won" || scripted == "lost") << run.out.left(400).toStdString();
+    EXPECT_EQ(result["winner"].toInt(), scripted == "won" ? 0 : -1);
+    EXPECT_LT(o["ticks"].toInteger(), 600 * 1000 / 14);
+    EXPECT_TRUE(run.err.contains("第一章:残骸之谜")) << "the script's own log line";
+
+    // Each result as the script declares it, in the tick it does; pictures are checked by name
+    // only, and a name that leaves the map's folder is refused all the same.
+    const struct {
+        int control;
+        const char *script;
+        int winner;
+    } cases[] = {{4, "won", 0}, {5, "lost", -1}};
+    for (const auto &c : cases) {
+        ScratchMod mod;
+        QFile::remove(mod.path + "/map/story1.lua");
+        writeFile(mod.path + "/map/story1.lua", "outbuffer = { size = 0 }\n"
+                                                "function main()\n"
+                                                "  outbuffer[0] = { operation = 15, texname = 'skytexture.png' }\n"
+                                                "  outbuffer[1] = { operation = 15, texname = '../../race.xml' }\n"
+                                                "  outbuffer[2] = { operation = 14, control = "
+                                                    + QByteArray::number(c.control)
+                                                    + " }\n"
+                                                      "  outbuffer.size = 3\n"
+                                                      "end\n");
+        const ProgramRun quick = battle({mod.path + "/map/story1.ovm", "--seconds", "60", "--json"});
+        ASSERT_EQ(quick.status, 0) << quick.err.toStdString();
+        const QJsonObject q = json(quick);
+        EXPECT_EQ(q["ticks"].toInt(), 1) << c.script;
+        EXPECT_EQ(q["result"]["script"].toString(), c.script);
+        EXPECT_EQ(q["result"]["winner"].toInt(), c.winner);
+        EXPECT_EQ(quick.err.count("无法载入贴图"), 1) << quick.err.toStdString();
+        EXPECT_TRUE(quick.err.contains("无法载入贴图:../../race.xml")) << quick.err.toStdString();
+    }
+}
+
 // A map outside the mod, played with the mod it names; the run leaves the mod as it was
 // (the world would save the player's settings into it when it ends).
 TEST(OvtoolBattle, AMapElsewhereWithTheModItNamesAndTheModLeftAlone)

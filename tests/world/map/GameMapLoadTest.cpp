@@ -223,7 +223,10 @@ TEST(GameMapLoad, MapScriptOnlyWhenAskedAndAllowed)
     ASSERT_TRUE(f.map.load(path, true));
     ASSERT_NE(f.map.scriptHost, nullptr);
     EXPECT_FALSE(f.map.scriptHost->hasState());
-    EXPECT_EQ(f.log.lines.last(), "<font color=red>地图脚本装载失败!</font>");
+    ASSERT_GE(f.log.lines.size(), 2);
+    EXPECT_EQ(f.log.lines[f.log.lines.size() - 2], "<font color=red>地图脚本装载失败!</font>");
+    EXPECT_TRUE(f.log.lines.last().contains("story.lua:1: attempt to index global 'io'"))
+        << "the reason, with the script's file and line: " << f.log.lines.last().toStdString();
 
     f.write("map/story.xml", R"(<map usescript="0"/>)");
     ASSERT_TRUE(f.map.load(path, true));
