@@ -11,25 +11,6 @@
 
 namespace {
 
-QString outputDirectory()
-{
-    const QString dir = qEnvironmentVariable("OV_BUILD_DIR", QDir::tempPath()) + "/test-output/combat";
-    QDir().mkpath(dir);
-    return dir;
-}
-
-// Where a world point shows in the window, in the mouse's pixels; false when it is not in view.
-bool windowPoint(const Game &g, const Unit &u, QPoint *out)
-{
-    CameraMatrices m;
-    double x, y, depth;
-    if (!g.window->sceneMatrices(m) || !projectPoint(m, CVec3(u.x, u.y, u.z), &x, &y, &depth))
-        return false;
-    *out = QPoint(int(x), int(m.viewport[3] - y));
-    return depth > 0 && depth < 1 && out->x() > 0 && out->y() > 0 && out->x() < m.viewport[2]
-           && out->y() < m.viewport[3];
-}
-
 void holdButton(Game &g, Qt::MouseButton button, QPoint at, int ms)
 {
     QTest::mouseMove(g.window->windowHandle(), at);
@@ -97,7 +78,7 @@ TEST(Combat, TheBaseIsPickedWithAClickShotAtWithBothButtonsAndASkillSpendsAUse)
     QTest::mousePress(g.window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
     ASSERT_TRUE(g.waitFor([&] { return b.teams[0].shots > 0 && b.bullets.count() > 0; }, 10000)) << "shots fly";
     g.world.queueUnits(true);
-    g.window->grabFramebuffer().save(outputDirectory() + "/guns.png", "PNG");
+    g.window->grabFramebuffer().save(testOutput(QStringLiteral("combat")) + "/guns.png", "PNG");
     EXPECT_TRUE(g.waitFor([&] { return target.durability < durabilityBefore; }, 10000)) << "the base is hit";
     QTest::mouseRelease(g.window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_TRUE(g.waitFor([&] { return g.refs.targetpanel.targetdurability->value < barBefore; }, 10000));
@@ -124,5 +105,5 @@ TEST(Combat, TheBaseIsPickedWithAClickShotAtWithBothButtonsAndASkillSpendsAUse)
     EXPECT_EQ(b.teams[0].skillsUsed, 1);
     QTest::qWait(200);
     g.world.queueUnits(true);
-    g.window->grabFramebuffer().save(outputDirectory() + "/skill.png", "PNG");
+    g.window->grabFramebuffer().save(testOutput(QStringLiteral("combat")) + "/skill.png", "PNG");
 }

@@ -13,25 +13,6 @@
 
 namespace {
 
-QString outputDirectory()
-{
-    const QString dir = qEnvironmentVariable("OV_BUILD_DIR", QDir::tempPath()) + "/test-output/command";
-    QDir().mkpath(dir);
-    return dir;
-}
-
-// Where a unit shows in the window, in the mouse's pixels; false when it is not in view.
-bool windowPoint(const Game &g, const Unit &u, QPoint *out)
-{
-    CameraMatrices m;
-    double x, y, depth;
-    if (!g.window->sceneMatrices(m) || !projectPoint(m, CVec3(u.x, u.y, u.z), &x, &y, &depth))
-        return false;
-    *out = QPoint(int(x), int(m.viewport[3] - y));
-    return depth > 0 && depth < 1 && out->x() > 0 && out->y() > 0 && out->x() < m.viewport[2]
-           && out->y() < m.viewport[3];
-}
-
 // The number between the brackets of a price caption such as "填装/6//n/(120)".
 int shownPrice(const Widget *w)
 {
@@ -89,7 +70,7 @@ TEST(Command, FollowOrderForAllThenDockReloadAndSortie)
     g.click(m.selection[2]);
     EXPECT_TRUE(m.selection[2]->checked);
     QTest::qWait(100);
-    g.window->grabFramebuffer().save(outputDirectory() + "/order-menu.png", "PNG");
+    g.window->grabFramebuffer().save(testOutput(QStringLiteral("command")) + "/order-menu.png", "PNG");
     EXPECT_EQ(m.cmdbtn[5]->caption, QStringLiteral("紧随[/6/K/0/]"));
     g.click(m.cmdbtn[5]);
     ASSERT_TRUE(g.waitFor([&] { return !m.panel->visible && g.world.state == GameWorld::Running; }));
@@ -137,7 +118,7 @@ TEST(Command, FollowOrderForAllThenDockReloadAndSortie)
     EXPECT_FLOAT_EQ(player.points, 10000.0f - float(price));
     EXPECT_EQ(player.plugs[size_t(slot)].bullets, int(defs.plug(player.plugs[size_t(slot)].plug)->maxbulletcount));
     QTest::qWait(100);
-    g.window->grabFramebuffer().save(outputDirectory() + "/hangar.png", "PNG");
+    g.window->grabFramebuffer().save(testOutput(QStringLiteral("command")) + "/hangar.png", "PNG");
 
     // The sortie waits for its countdown, then the flagship leaves the base.
     const int wait = g.world.sortieCountdown;

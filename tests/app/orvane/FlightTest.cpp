@@ -14,13 +14,6 @@
 
 namespace {
 
-QString outputDirectory()
-{
-    const QString dir = qEnvironmentVariable("OV_BUILD_DIR", QDir::tempPath()) + "/test-output/flight";
-    QDir().mkpath(dir);
-    return dir;
-}
-
 // Held long enough for a slow frame on a busy machine to see both the press and the release.
 void hold(Game &g, Qt::Key key, int ms)
 {
@@ -86,7 +79,7 @@ TEST(Flight, APilotIsChosenTheFlagshipFliesBuildsAndTheHudShowsIt)
     QTest::qWait(200);
     // A grab draws a frame of its own: the units go into its queue as a tick puts them.
     g.world.queueUnits(true);
-    g.window->grabFramebuffer().save(outputDirectory() + "/flight.png", "PNG");
+    g.window->grabFramebuffer().save(testOutput(QStringLiteral("flight")) + "/flight.png", "PNG");
 
     // The target is highlighted (an arrow when it is off screen); Shift rings every unit in
     // view and highlights the escort.
@@ -112,7 +105,7 @@ TEST(Flight, APilotIsChosenTheFlagshipFliesBuildsAndTheHudShowsIt)
     EXPECT_GE(targetMarks, 1);
     EXPECT_GE(escortMarks, int(defs.pilot(player.pilot)->soldiers.size()));
     EXPECT_GT(rings, escortMarks);
-    g.window->grabFramebuffer().save(outputDirectory() + "/markers.png", "PNG");
+    g.window->grabFramebuffer().save(testOutput(QStringLiteral("flight")) + "/markers.png", "PNG");
     g.world.revealAll = false;
     hold(g, Qt::Key_Shift, 300);
     EXPECT_FALSE(g.world.markerOverlay);
@@ -134,7 +127,7 @@ TEST(Flight, APilotIsChosenTheFlagshipFliesBuildsAndTheHudShowsIt)
     b.units[size_t(b.playerUnit)].durability = defs.unit(player.type)->durability * 0.4f;
     g.world.queueUnits(true);
     const QImage hud = g.window->grabFramebuffer();
-    hud.save(outputDirectory() + "/hud.png", "PNG");
+    hud.save(testOutput(QStringLiteral("flight")) + "/hud.png", "PNG");
     WindowRect r;
     ASSERT_TRUE(g.ui().windowRect(*g.refs.hud.unitview, &r));
     // The HUD's corner may lie partly outside a 4:3 window.

@@ -4,8 +4,11 @@
 // the window, keys held as a hand holds them.
 #include "support/EngineFixture.h"
 
+#include "math/ScreenRay.h"
+#include "sim/Unit.h"
 #include "world/GameWorld.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTest>
@@ -109,3 +112,23 @@ struct Game : EngineFixture {
         ASSERT_TRUE(waitFor([&] { return world.state == GameWorld::Running; }));
     }
 };
+
+// The directory a test saves its pictures in: build/test-output/<name>.
+inline QString testOutput(const QString &name)
+{
+    const QString dir = qEnvironmentVariable("OV_BUILD_DIR", QDir::tempPath()) + "/test-output/" + name;
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// Where a unit shows in the game's window, in the mouse's pixels; false when it is not in view.
+inline bool windowPoint(const Game &g, const Unit &u, QPoint *out)
+{
+    CameraMatrices m;
+    double x, y, depth;
+    if (!g.window->sceneMatrices(m) || !projectPoint(m, CVec3(u.x, u.y, u.z), &x, &y, &depth))
+        return false;
+    *out = QPoint(int(x), int(m.viewport[3] - y));
+    return depth > 0 && depth < 1 && out->x() > 0 && out->y() > 0 && out->x() < m.viewport[2]
+           && out->y() < m.viewport[3];
+}

@@ -12,13 +12,6 @@
 
 namespace {
 
-QString outputDirectory()
-{
-    const QString dir = qEnvironmentVariable("OV_BUILD_DIR", QDir::tempPath()) + "/test-output/story";
-    QDir().mkpath(dir);
-    return dir;
-}
-
 // Destroys every unit of a script group (the sweep takes units below zero durability).
 void destroyGroup(Battle &b, const QString &group)
 {
@@ -73,7 +66,7 @@ TEST(Story, TheObjectivePanelLeadsThroughTheMissionToItsEnd)
     b.units[size_t(b.playerUnit)].durability = 1e6f; // this test is about the mission, not the fight
     QTest::qWait(300);
     g.world.queueUnits(true);
-    g.window->grabFramebuffer().save(outputDirectory() + "/objective.png", "PNG");
+    g.window->grabFramebuffer().save(testOutput(QStringLiteral("story")) + "/objective.png", "PNG");
     EXPECT_FALSE(g.world.map->scriptHost->failed) << g.world.map->scriptHost->lastError.toStdString();
 
     // The guns fall, the raiders come; when they fall too the battle is won.
@@ -87,7 +80,7 @@ TEST(Story, TheObjectivePanelLeadsThroughTheMissionToItsEnd)
     EXPECT_EQ(g.refs.pausemenu.panel->caption, QStringLiteral("战斗胜利"));
     EXPECT_FALSE(g.refs.pausemenu.resume->enabled);
     QTest::qWait(200);
-    g.window->grabFramebuffer().save(outputDirectory() + "/won.png", "PNG");
+    g.window->grabFramebuffer().save(testOutput(QStringLiteral("story")) + "/won.png", "PNG");
 
     // Ending the battle takes the script's panel with it.
     ASSERT_TRUE(g.world.endGame());
