@@ -193,4 +193,19 @@ TEST(EffectDrawing, EachTypeOfTheDefaultModDraws)
             ofType += q.type == int(type);
         EXPECT_GT(ofType, 0);
     }
+
+    // The big explosion with everything that comes with it: shock wave, sparks, smoke.
+    table.clear();
+    table.spawnEffect(11, CVec3(), CVec3());
+    for (int frame = 0; frame < 12; ++frame) {
+        const QImage image = f.render([&] {
+            f.window->setCamera(0, 0, 0, 0.9f, 0.35f, 90.0f);
+            f.window->applyCamera();
+            renderer.draw(currentView(*f.window, 3.0f));
+        });
+        if (frame == 11) {
+            image.save(outputDirectory() + "/explosion.png", "PNG");
+            EXPECT_GT(litPixels(image), 2000);
+        }
+    }
 }
