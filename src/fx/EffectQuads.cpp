@@ -24,10 +24,9 @@ bool isZero(const CVec3 &v)
     return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
 }
 
-// v turned about the unit axis k by `degrees`, as glRotate turns it.
-CVec3 turnAbout(const CVec3 &v, const CVec3 &k, float degrees)
+// v turned about the unit axis k by the angle of cosine c and sine s, as glRotate turns it.
+CVec3 turnAbout(const CVec3 &v, const CVec3 &k, double c, double s)
 {
-    const double a = degreesToRadians(degrees), c = std::cos(a), s = std::sin(a);
     const CVec3 kv = k.cross(v);
     const double along = double(k.dot(v)) * (1.0 - c);
     return {float(v.x * c + kv.x * s + k.x * along), float(v.y * c + kv.y * s + k.y * along),
@@ -139,8 +138,9 @@ bool EffectQuadBuilder::rotated(const EffectInstance &e, const EffectLook &look,
                                 const CVec3 &u, EffectQuad &quad) const
 {
     const GraphicEffectDefinition &d = *e.definition;
-    const float degrees = d.rotatespeed * float(e.spin) * float(e.life) + e.angle;
-    const CVec3 rr = turnAbout(r, axis, degrees), uu = turnAbout(u, axis, degrees);
+    const double angle = degreesToRadians(d.rotatespeed * float(e.spin) * float(e.life) + e.angle);
+    const double c = std::cos(angle), sine = std::sin(angle);
+    const CVec3 rr = turnAbout(r, axis, c, sine), uu = turnAbout(u, axis, c, sine);
     const CVec3 &s = e.start;
     setCorner(quad.corners[0], s.plus(uu).minus(rr), 1, 1, look, d);
     setCorner(quad.corners[1], s.minus(uu).minus(rr), 1, 0, look, d);

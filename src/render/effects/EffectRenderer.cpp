@@ -5,6 +5,7 @@
 
 #include "fx/EffectTable.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -71,10 +72,12 @@ void EffectRenderer::draw(const EffectView &view)
 
 void EffectRenderer::drawQuads()
 {
-    vertices.clear();
-    vertices.reserve(quads.size() * 4);
+    vertices.resize(quads.size() * 4);
+    const auto byte = [](float c) { return (unsigned char)(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    PackedVertex *out = vertices.data();
     for (const EffectQuad &q : quads)
-        vertices.insert(vertices.end(), q.corners.begin(), q.corners.end());
+        for (const EffectVertex &c : q.corners)
+            *out++ = PackedVertex{c.x, c.y, c.z, c.u, c.v, {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}};
 
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
@@ -88,13 +91,13 @@ void EffectRenderer::drawQuads()
     // The scene draws back faces as lines for its outlines; a two-sided effect is filled on
     // both sides.
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    const GLsizei stride = sizeof(EffectVertex);
+    const GLsizei stride = sizeof(PackedVertex);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(3, GL_FLOAT, stride, &vertices[0].x);
     glTexCoordPointer(2, GL_FLOAT, stride, &vertices[0].u);
-    glColorPointer(4, GL_FLOAT, stride, &vertices[0].r);
+    glColorPointer(4, GL_UNSIGNED_BYTE, stride, vertices[0].rgba);
 
     size_t first = 0;
     while (first < quads.size()) {

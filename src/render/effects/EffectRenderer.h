@@ -37,6 +37,12 @@ private:
     EffectTable &table;
     const std::array<unsigned, kTextures> &textures;
     HaloDepth haloDepth;
+    // A corner as the vertex arrays take it: the colour in bytes keeps the arrays small.
+    struct PackedVertex {
+        float x, y, z, u, v;
+        unsigned char rgba[4];
+    };
+
     std::vector<EffectQuad> quads;
-    std::vector<EffectVertex> vertices;
+    std::vector<PackedVertex> vertices;
 };
