@@ -77,9 +77,8 @@ TEST(BattleEffects, AHitShowsTheBulletsAndTheTargetsEffects)
     float yaw = 0, pitch = 0;
     headingOfDirection(dir, &yaw, &pitch);
     const float clear = d.repository->unit(a.type)->radius + 4.0f;
-    ASSERT_GE(b.spawnBullet(kShell, d.player, d.enemy, CVec3(a.x, a.y, a.z).plus(dir.scaled(clear)), yaw, pitch,
-                            CVec3()),
-              0);
+    ASSERT_GE(
+        b.spawnBullet(kShell, d.player, d.enemy, CVec3(a.x, a.y, a.z).plus(dir.scaled(clear)), yaw, pitch, CVec3()), 0);
     for (int ticks = 0; b.teams[0].hits == 0 && ticks < 40; ++ticks)
         d.world->tick(14, true);
     ASSERT_EQ(b.teams[0].hits, 1);
