@@ -56,13 +56,15 @@ void GameWorld::clearEffects()
 void GameWorld::releaseBulletEffects()
 {
     // The grid rebuild removes the bullets whose life has run out: their effects end with them.
+    // Without a table no bullet ever carried one.
     EffectTable *table = effects();
+    if (!table)
+        return;
     battle.bullets.forEach([&](int index, const Bullet &b) {
         if (b.life > 0.0f)
             return;
         auto &refs = effectOwners.bullets[size_t(index)];
-        if (table)
-            table->releaseAttachedEffects(refs);
+        table->releaseAttachedEffects(refs);
         refs.fill(-1);
     });
 }
