@@ -12,11 +12,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSurfaceFormat>
 
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -126,6 +128,52 @@ TEST(EffectDrawing, AHaloHalfHiddenBehindAModelIsDrawnAtAQuarterOfItsSize)
         renderer.draw(currentView(*f.window, 0.0f));
     });
     EXPECT_TRUE(brightArea(none, 200).isEmpty());
+}
+
+// The game's window is multisampled when antialiasing is on; its depth cannot be read as it
+// is and is resolved first. The halo's size tells what was read.
+TEST(EffectDrawing, AMultisampledFrameIsResolvedBeforeAHaloReadsItsDepth)
+{
+    REQUIRE_DISPLAY();
+    RenderFixture f;
+    CMyModel square;
+    buildSquare(square, 0);
+    f.writeModel("model/square.mdr", square);
+    f.writeText("model.xml", "<models><model modelname=\"square\" sizehint=\"2.0\"/></models>");
+    QSurfaceFormat format = f.window->format();
+    format.setSamples(4);
+    f.window->setFormat(format);
+    f.window->resize(640, 480);
+    f.show();
+    GLint samples = 0;
+    f.window->bindWindowTarget();
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    if (samples == 0)
+        GTEST_SKIP() << "no multisampled surface here";
+    ASSERT_TRUE(f.window->readModelList(false));
+
+    std::vector<GraphicEffectDefinition> defs(1);
+    defs[0].type = 1;
+    defs[0].radius = 0.5f;
+    defs[0].durability = 100;
+    defs[0].halosamplesize = 8;
+    Random random(1);
+    EffectTable table(random);
+    table.definitions = [&](int n) { return n == 0 ? &defs[0] : nullptr; };
+    const std::array<unsigned, EffectRenderer::kTextures> noTextures{};
+    EffectRenderer renderer(table, noTextures);
+    table.spawnEffect(0, CVec3(-1, 0, 0), CVec3());
+    for (const bool hidden : {false, true}) {
+        f.render([&] {
+            if (hidden)
+                drawDepthOnly([&] { f.window->model(0)->draw(0, 0, 1.0f, -1.0f, 0.0f, 0, 0, 0, 1.0f, true, true); });
+            renderer.draw(currentView(*f.window, 0.0f));
+        });
+        ASSERT_EQ(renderer.lastQuads().size(), 1u);
+        const auto &c = renderer.lastQuads()[0].corners;
+        const float half = CVec3(c[0].x - c[2].x, c[0].y - c[2].y, c[0].z - c[2].z).length() / 2.0f / std::sqrt(2.0f);
+        EXPECT_NEAR(half, hidden ? 0.5f / 4.0f : 0.5f, 1e-4f) << (hidden ? "half hidden" : "in the open");
+    }
 }
 
 // One picture of each quad type, with the default mod's definitions and pictures.
