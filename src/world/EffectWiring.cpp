@@ -6,7 +6,6 @@
 
 #include "data/AttributeRepository.h"
 #include "fx/EffectTable.h"
-#include "sim/MotionConstants.h"
 #include "world/GameWindow.h"
 #include "world/map/GameMap.h"
 

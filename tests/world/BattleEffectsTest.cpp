@@ -146,7 +146,7 @@ TEST(BattleEffects, SeenUnitsTurretsAndBulletsCarryTheirMarkerEffects)
     EXPECT_LE(d.table.count(), before + 2) << "only the player's own unit adds effects";
 }
 
-TEST(BattleEffects, ScriptsSpawnEffectsAndLeavingTheBattleClearsThem)
+TEST(BattleEffects, ScriptsPromotionsAndBrokenAsteroidsSpawnTheirsAndLeavingTheBattleClearsThem)
 {
     EffectDuel d;
     ASSERT_TRUE(d.world->skillScript);
@@ -154,7 +154,21 @@ TEST(BattleEffects, ScriptsSpawnEffectsAndLeavingTheBattleClearsThem)
     d.world->skillScript->hooks.spawnEffect(3, CVec3(1, 2, 3), CVec3(0, 0, 1));
     ASSERT_EQ(d.showing(3).size(), 1u);
     EXPECT_EQ(d.table.instance(d.showing(3)[0])->start.y, 2.0f);
-    EXPECT_GT(d.table.count(), 0);
+
+    // A promotion shows its pilot's effect where the unit is.
+    d.world->commanderHooks.effect(24, CVec3(4, 5, 6));
+    ASSERT_EQ(d.showing(24).size(), 1u);
+    EXPECT_EQ(d.table.instance(d.showing(24)[0])->start.z, 6.0f);
+
+    // A broken asteroid shows its model's explosion.
+    d.window.explosionEffect = 22;
+    Asteroid rock;
+    rock.x = 30.0f;
+    rock.model = 4;
+    d.world->motionHooks.asteroidDestroyed(rock);
+    ASSERT_EQ(d.showing(22).size(), 1u);
+    EXPECT_EQ(d.table.instance(d.showing(22)[0])->start.x, 30.0f);
+
     ASSERT_TRUE(d.world->endGame());
     EXPECT_EQ(d.table.count(), 0);
 }
