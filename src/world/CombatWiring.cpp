@@ -1,6 +1,6 @@
 // What the battle's weapons, bullets and skills reach outside the simulation: the window's
-// projection, the sound and the skill areas. Graphic effects are wired where they are built;
-// until then their hooks stay empty and nothing is shown.
+// projection, the sound and the skill areas. Their graphic effects are wired with the others
+// (EffectWiring.cpp).
 #include "world/GameWorld.h"
 
 #include "audio/SoundEngine.h"
@@ -45,4 +45,5 @@ void GameWorld::wireScriptHooks(ScriptHost &host)
                                     const CVec3 &carried, const CVec3 &) {
         return battle.spawnBullet(bullet, source, target, position, yaw, pitch, carried);
     };
+    host.hooks.spawnEffect = [this](int effect, const CVec3 &p, const CVec3 &d) { spawnEffect(effect, p, d); };
 }

@@ -1,7 +1,7 @@
 // What the commanders' work reaches outside the simulation and in other parts of it: the
 // promotion's sound, the hangar that opens when the human's capsule comes home, and the
-// units' travel and docking. Graphic effects are wired where they are built; until then that
-// hook stays empty.
+// units' travel and docking. The promotion's graphic effect is wired with the other effects
+// (EffectWiring.cpp).
 #include "world/GameWorld.h"
 
 #include "audio/SoundEngine.h"

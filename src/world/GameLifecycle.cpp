@@ -52,6 +52,7 @@ bool GameWorld::newGame(int kind, const QString &mapPath)
         loadDefinitions();
 
     battle.clearTables();
+    clearEffects();
     battle.definitions = &repository;
 
     if (kind == EditNewMap)
@@ -250,6 +251,7 @@ bool GameWorld::endGame()
         return false;
     logMessage(QStringLiteral("<font color=white>结束游戏，释放资源</font>"));
     battle.clearTables();
+    clearEffects();
     removeScriptInterface();
     state = Menus;
     window.setSceneLoaded(false);

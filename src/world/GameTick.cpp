@@ -72,6 +72,7 @@ void GameWorld::tick(int elapsed, bool lastStep)
     thinkUnits(elapsed);           // 15.
     if (battleKind == Skirmish)
         commandersStep(elapsed); // 16.
+    attachEffects();             // what this tick drew and fired carries its effects
     updateHud();                 // 17.
     updateCamera(elapsed);
     handleInterface(elapsed); // 18.
@@ -134,6 +135,7 @@ void GameWorld::rebuildGrids()
     for (Team &t : battle.teams)
         for (auto &list : t.buildings)
             list.clear();
+    releaseBulletEffects();
     rebuildBulletGrid(battle);
 }
 
@@ -166,7 +168,9 @@ void GameWorld::destroyUnit(int index)
     if (!u.retired && u.team >= 0 && u.team < Battle::kTeams)
         ++battle.teams[size_t(u.team)].lost;
     const UnitDefinition *def = u.retired ? nullptr : repository.unit(u.type);
-    // The explosion's picture comes with the effects; its sound is heard within range.
+    if (def)
+        spawnEffect(def->explodegeffect, CVec3(u.x, u.y, u.z), CVec3(u.sx, u.sy, u.sz));
+    // The explosion is heard within range.
     if (def && def->explodeaeffect >= 0) {
         const float dx = u.x - camera.x, dy = u.y - camera.y, dz = u.z - camera.z;
         if (std::sqrt(dx * dx + dy * dy + dz * dz) < hearingRange())

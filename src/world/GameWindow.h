@@ -1,10 +1,13 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
+class EffectTable;
 class GameMap;
 class Random;
 struct CameraMatrices;
+struct ModelMarkerPoint;
 
 // What the headless parts of the game (world, configuration, battle) may ask of the game
 // window. The OpenGL window implements it; tests implement it with plain fields. The calls
@@ -87,5 +90,19 @@ public:
     {
         (void)model, (void)motion, (void)frame, (void)x, (void)y, (void)z, (void)parameters;
         return false;
+    }
+    // The graphic effects (world/EffectWiring.cpp): the window's effect table (none without
+    // a window: nothing is shown), the marker points of a model's frame (none when unknown)
+    // and the effect a model shows when it breaks (−1 none).
+    virtual EffectTable *effectTable() { return nullptr; }
+    virtual const std::vector<ModelMarkerPoint> *markerPoints(int model, int motion, int frame) const
+    {
+        (void)model, (void)motion, (void)frame;
+        return nullptr;
+    }
+    virtual int modelExplosionEffect(int model) const
+    {
+        (void)model;
+        return -1;
     }
 };

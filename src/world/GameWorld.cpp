@@ -23,11 +23,13 @@ GameWorld::GameWorld(LogSink &log, const QString &mod, GameWindow &window_, Inte
     map->hooks.modelDurability = [this](int slot) { return modelFacts.durability(slot); };
     wireCombat();
     wireCommanders();
+    wireEffects();
     initialiseGameState();
 }
 
 GameWorld::~GameWorld()
 {
+    unwireEffects();
     if (savesConfiguration)
         saveConfiguration();
 }

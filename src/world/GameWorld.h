@@ -6,6 +6,7 @@
 #include "sim/CommanderHooks.h"
 #include "sim/MotionHooks.h"
 #include "sim/Sight.h"
+#include "world/EffectOwners.h"
 #include "world/InterfaceRefs.h"
 #include "world/MenuTransitions.h"
 #include "world/Settings.h"
@@ -20,6 +21,7 @@
 #include <memory>
 
 class AttributeRepository;
+class EffectTable;
 class GameMap;
 class GameWindow;
 class InterfaceManager;
@@ -156,6 +158,8 @@ public:
     CombatHooks combatHooks;
     // What the commanders' promotions, capsules and returns reach (CommanderWiring.cpp).
     CommanderHooks commanderHooks;
+    // The effect references of bullets and the turrets' last reloads (EffectWiring.cpp).
+    EffectOwners effectOwners;
     // What the hangar offers since the human's capsule last came home (its unit −1 before).
     HangarOffer hangarOffer;
     // The listed models' durability and size, for the map's asteroids and their collisions.
@@ -186,6 +190,15 @@ private:
     void setProgress(const QString &text, float value);
     void wireCombat();
     void wireCommanders();
+    // The graphic effects (EffectWiring.cpp): spawned by the battle, attached to what is seen
+    // at the end of every tick, released with their bullets, cleared with the battle.
+    void wireEffects();
+    void unwireEffects();
+    EffectTable *effects();
+    void spawnEffect(int effect, const CVec3 &position, const CVec3 &direction);
+    void attachEffects();
+    void releaseBulletEffects();
+    void clearEffects();
     // The human's capsule came home in `unit`: the hangar opens with its offer.
     void openHangar(int unit);
     // What a script's commands reach in the world: bullets (and effects, once they exist).

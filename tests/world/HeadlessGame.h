@@ -4,6 +4,7 @@
 // battle tests start battles in.
 #include "audio/SoundEngine.h"
 #include "data/AttributeRepository.h"
+#include "fx/EffectTable.h"
 #include "input/KeyboardManager.h"
 #include "input/MouseManager.h"
 #include "math/Random.h"
@@ -67,8 +68,20 @@ public:
         return true;
     }
 
+    // The effects, when a test gives the window a table; every model's frames then carry the
+    // marker points in `markers`.
+    EffectTable *effectTable() override { return effects; }
+    const std::vector<ModelMarkerPoint> *markerPoints(int, int, int) const override
+    {
+        return effects ? &markers : nullptr;
+    }
+    int modelExplosionEffect(int model) const override { return model >= 0 ? explosionEffect : -1; }
+
     Random random{5};
     bool topDown = false;
+    EffectTable *effects = nullptr;
+    std::vector<ModelMarkerPoint> markers;
+    int explosionEffect = -1;
     int effectLevel = -1;
     float density = -1;
     bool fullScreen = false;

@@ -5,12 +5,14 @@
 #include "app/orvane/UnitPicture.h"
 #include "audio/SoundEngine.h"
 #include "data/AttributeRepository.h"
+#include "fx/EffectTable.h"
 #include "input/KeyboardManager.h"
 #include "input/MouseManager.h"
 #include "math/ScreenRay.h"
 #include "render/COvModel.h"
 #include "render/GameRenderer.h"
 #include "render/TextureLoader.h"
+#include "render/effects/EffectRenderer.h"
 #include "render/scene/SceneRenderer.h"
 #include "render/ui/InterfaceRenderer.h"
 #include "ui/InterfaceManager.h"
@@ -59,6 +61,11 @@ COvGraphic::COvGraphic(EngineLink &engine_, KeyboardManager &keyboard_, MouseMan
     interface = std::make_unique<InterfaceManager>(engine, mouse, keyboard);
     renderer = std::make_unique<GameRenderer>(*this, unsigned(QDateTime::currentMSecsSinceEpoch()));
     scene = std::make_unique<SceneRenderer>(*this, *renderer, camera);
+    // Effects draw from the renderer's generator, never from the battle's.
+    effects = std::make_unique<EffectTable>(renderer->random);
+    effects->effectLevel = effectLevel;
+    effectRenderer = std::make_unique<EffectRenderer>(*effects, renderer->effectTextures);
+    scene->drawEffects = [this] { drawEffects(); };
     resetFrameClock();
     timerId = startTimer(1, Qt::PreciseTimer);
 }
@@ -77,6 +84,8 @@ void COvGraphic::releaseGl()
     if (glInitialized)
         makeCurrent();
     interfaceRenderer.reset();
+    effectRenderer.reset();
+    effects.reset();
     scene.reset();
     renderer.reset();
     if (glInitialized)
@@ -96,6 +105,40 @@ QString COvGraphic::modPath(const QString &relative) const
 QString COvGraphic::modDirectoryName() const
 {
     return engine.modDirectoryName();
+}
+
+void COvGraphic::setEffectLevel(int level)
+{
+    effectLevel = level;
+    if (effects)
+        effects->effectLevel = level;
+}
+
+const std::vector<ModelMarkerPoint> *COvGraphic::markerPoints(int slot, int motion, int frame) const
+{
+    const COvModel *m = model(slot);
+    return m ? &m->markerPoints(motion, frame) : nullptr;
+}
+
+int COvGraphic::modelExplosionEffect(int slot) const
+{
+    const COvModel *m = slot >= 0 ? model(slot) : nullptr;
+    return m ? m->explosionEffect : -1;
+}
+
+void COvGraphic::drawEffects()
+{
+    EffectView view;
+    view.effectTime = scene->effectTime;
+    const GameWorld *world = engine.world();
+    view.paused = world && world->state == GameWorld::Paused;
+    view.eye = camera.eye;
+    view.center = camera.center;
+    view.up = camera.up;
+    if (!scene->lastMatrices(view.modelView, view.projection))
+        return;
+    std::copy(scene->viewport, scene->viewport + 4, view.viewport);
+    effectRenderer->draw(view);
 }
 
 void COvGraphic::setAsteroidDensity(float factor)

@@ -14,6 +14,8 @@
 #include <memory>
 
 class COvModel;
+class EffectRenderer;
+class EffectTable;
 class EngineLink;
 class GameMap;
 class GameRenderer;
@@ -35,7 +37,7 @@ public:
     ~COvGraphic() override;
 
     // GameWindow
-    void setEffectLevel(int level) override { effectLevel = level; }
+    void setEffectLevel(int level) override;
     void setAsteroidDensity(float factor) override;
     void leaveFullScreen() override;
     void enterFullScreen() override;
@@ -90,6 +92,9 @@ public:
         *height = this->height();
     }
     void moveCursor(int x, int y) override;
+    EffectTable *effectTable() override { return effects.get(); }
+    const std::vector<ModelMarkerPoint> *markerPoints(int model, int motion, int frame) const override;
+    int modelExplosionEffect(int model) const override;
     // Lets the map release the textures it owns here.
     void attachMap(GameMap &map);
     // The player's shader switch; the renderer's own support before the menu exists.
@@ -113,6 +118,9 @@ public:
     float zoomInput = 0.0f, yawInput = 0.0f, pitchInput = 0.0f;
     std::unique_ptr<GameRenderer> renderer;
     std::unique_ptr<SceneRenderer> scene;
+    // The 10 000 graphic effects and their drawing (step 17 of the scene).
+    std::unique_ptr<EffectTable> effects;
+    std::unique_ptr<EffectRenderer> effectRenderer;
     // Draws the interface and owns its fonts; made by the first OpenGL initialisation.
     std::unique_ptr<InterfaceRenderer> interfaceRenderer;
 
@@ -131,6 +139,8 @@ protected:
 
 private:
     void releaseGl();
+    // Step 17 of the scene: the effects' frame pass and their quads.
+    void drawEffects();
     int timerId = 0;
     unsigned framesPainted = 0;
 };

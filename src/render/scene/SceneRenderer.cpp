@@ -569,6 +569,7 @@ void SceneRenderer::drawSunSprites(const GameMap &map)
     const CVec3 viewForward = forward.normalized();
     const CVec3 right = viewForward.cross(camera.up).normalized();
     const CVec3 screenUp = right.cross(viewForward).normalized();
+    sunDepth.beginFrame(viewport[0] + viewport[2], viewport[1] + viewport[3]);
     for (const Halo &halo : map.halos) {
         const CVec3 point = direction(halo.a, halo.b).scaled(100.0f);
         double wx, wy, wz;
@@ -584,7 +585,9 @@ void SceneRenderer::drawSunSprites(const GameMap &map)
         const int w = std::clamp(side, 1, viewport[0] + viewport[2] - x0);
         const int h = std::clamp(side, 1, viewport[1] + viewport[3] - y0);
         std::vector<float> depths(size_t(w) * size_t(h));
-        glReadPixels(x0, y0, w, h, GL_DEPTH_COMPONENT, GL_FLOAT, depths.data());
+        // A frame whose depth cannot be read hides nothing.
+        if (!sunDepth.read(x0, y0, w, h, depths.data()))
+            depths.assign(depths.size(), 1.0f);
         int count = 0;
         for (float d : depths)
             count += d >= float(wz);
@@ -596,6 +599,7 @@ void SceneRenderer::drawSunSprites(const GameMap &map)
         glColor4f(1, 1, 1, 1);
         drawBillboard(point, right.scaled(half), screenUp.scaled(half));
     }
+    sunDepth.endFrame();
     glPopMatrix();
     glPopAttrib();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "math/CVec3.h"
+#include "render/FrameDepth.h"
 #include "render/scene/RenderQueue.h"
 
 #include <QImage>
@@ -149,4 +150,6 @@ private:
     double sceneModelView[16] = {};
     double sceneProjection[16] = {};
     unsigned runtimeClock = 0;
+    // The depth the sun sprites are measured against (resolved when the frame is multisampled).
+    FrameDepth sunDepth;
 };
