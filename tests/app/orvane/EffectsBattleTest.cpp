@@ -11,28 +11,6 @@
 
 #include <QDir>
 
-namespace {
-
-QString outputDirectory()
-{
-    const QString dir = qEnvironmentVariable("OV_BUILD_DIR", QDir::tempPath()) + "/test-output/effects";
-    QDir().mkpath(dir);
-    return dir;
-}
-
-bool windowPoint(const Game &g, const Unit &u, QPoint *out)
-{
-    CameraMatrices m;
-    double x, y, depth;
-    if (!g.window->sceneMatrices(m) || !projectPoint(m, CVec3(u.x, u.y, u.z), &x, &y, &depth))
-        return false;
-    *out = QPoint(int(x), int(m.viewport[3] - y));
-    return depth > 0 && depth < 1 && out->x() > 0 && out->y() > 0 && out->x() < m.viewport[2]
-           && out->y() < m.viewport[3];
-}
-
-} // namespace
-
 TEST(EffectsBattle, ShotsTrailsAndExplosionsAreDrawn)
 {
     REQUIRE_DISPLAY();
@@ -120,7 +98,7 @@ TEST(EffectsBattle, ShotsTrailsAndExplosionsAreDrawn)
     ASSERT_TRUE(g.world.pause());
     g.world.queueUnits(true);
     const QImage picture = g.window->grabFramebuffer();
-    picture.save(outputDirectory() + "/battle.png", "PNG");
+    picture.save(testOutput(QStringLiteral("effects")) + "/battle.png", "PNG");
     EXPECT_GT(drawn(2), 0) << "the paused frame draws the trails it froze";
     EXPECT_GT(drawn(3), 20) << "flashes, engines and explosions";
     const int frozen = g.window->effects->count();
