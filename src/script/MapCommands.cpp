@@ -55,18 +55,9 @@ void playerField(lua_State *L, int record, ScriptHost &host, int unit)
 
 void createUnit(lua_State *L, int record, ScriptHost &host)
 {
-    Battle &battle = *host.battle;
-    const int index =
-        battle.createUnit(intOr(L, record, "unit", 0), intOr(L, record, "team", 0), floatOr(L, record, "x", 0.0f),
-                          floatOr(L, record, "y", 0.0f), floatOr(L, record, "z", 0.0f), floatOr(L, record, "a", 0.0f));
-    if (index < 0)
-        return;
-    readUnitRecord(L, record, battle, index, UnitFieldAccess{});
-    Unit &u = battle.units[size_t(index)];
-    u.homeX = u.x;
-    u.homeY = u.y;
-    u.homeZ = u.z;
-    playerField(L, record, host, index);
+    const int index = createUnitCommand(L, record, *host.battle);
+    if (index >= 0)
+        playerField(L, record, host, index);
 }
 
 // The first active unit with that (non-empty) name, −1 when none.

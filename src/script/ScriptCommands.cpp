@@ -32,17 +32,8 @@ CVec3 pointOf(lua_State *L, int record, const char *x, const char *y, const char
 
 void createUnit(lua_State *L, int record, Battle &battle, SkillArea &area)
 {
-    const int index =
-        battle.createUnit(intOr(L, record, "unit", 0), intOr(L, record, "team", 0), floatOr(L, record, "x", 0.0f),
-                          floatOr(L, record, "y", 0.0f), floatOr(L, record, "z", 0.0f), floatOr(L, record, "a", 0.0f));
-    if (index < 0)
-        return;
-    readUnitRecord(L, record, battle, index, UnitFieldAccess{});
-    Unit &u = battle.units[size_t(index)];
-    u.homeX = u.x;
-    u.homeY = u.y;
-    u.homeZ = u.z;
-    if (std::find(area.created.begin(), area.created.end(), index) == area.created.end())
+    const int index = createUnitCommand(L, record, battle);
+    if (index >= 0 && std::find(area.created.begin(), area.created.end(), index) == area.created.end())
         area.created.push_back(index);
 }
 
@@ -54,6 +45,21 @@ void updateUnit(lua_State *L, int record, Battle &battle)
 }
 
 } // namespace
+
+int createUnitCommand(lua_State *L, int record, Battle &battle)
+{
+    const int index =
+        battle.createUnit(intOr(L, record, "unit", 0), intOr(L, record, "team", 0), floatOr(L, record, "x", 0.0f),
+                          floatOr(L, record, "y", 0.0f), floatOr(L, record, "z", 0.0f), floatOr(L, record, "a", 0.0f));
+    if (index < 0)
+        return -1;
+    readUnitRecord(L, record, battle, index, UnitFieldAccess{});
+    Unit &u = battle.units[size_t(index)];
+    u.homeX = u.x;
+    u.homeY = u.y;
+    u.homeZ = u.z;
+    return index;
+}
 
 void spawnEffectCommand(lua_State *L, int record, const ScriptHooks &hooks)
 {

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class Battle;
 struct lua_State;
 class ScriptHost;
 struct ScriptHooks;
@@ -22,6 +23,10 @@ void executeSkillCommands(lua_State *L, ScriptHost &host, SkillArea &area);
 // after each.
 void forEachCommand(lua_State *L, const std::function<void(int record, int operation)> &each);
 
+// Operation 0 (a unit of the record's type, team and place, its other fields read as an
+// update, at home where it stands): the new unit, or −1 when none could be made. The same in
+// both hosts.
+int createUnitCommand(lua_State *L, int record, Battle &battle);
 // Operation 3 (graphic effect) and operation 16 (bullet), the same in both hosts.
 void spawnEffectCommand(lua_State *L, int record, const ScriptHooks &hooks);
 void spawnBulletCommand(lua_State *L, int record, const ScriptHooks &hooks);

@@ -26,39 +26,15 @@ TEST(Combat, TheBaseIsPickedWithAClickShotAtWithBothButtonsAndASkillSpendsAUse)
 {
     REQUIRE_DISPLAY();
     Game g;
-    ASSERT_TRUE(g.ready(g.refs.copyright.panel));
-    g.click(g.refs.copyright.enter);
-    // The first race: its first pilot's fighter carries a missile pod with a magazine.
-    g.startSkirmish(QStringLiteral("duel"), 1);
+    g.flyOnDuel();
     Battle &b = g.world.battle;
     AttributeRepository &defs = *g.engine->repository;
-    g.click(g.refs.selectpilotpanel.pilot[0]);
-    ASSERT_TRUE(g.waitFor([&] { return b.playerUnit >= 0 && g.refs.hud.panel->visible; }));
-    g.key(Qt::Key_G); // the advanced scheme: the mouse aims and does not steer
-    ASSERT_TRUE(g.world.advancedControls);
-
-    int base = -1;
-    b.forEachUnit([&](int i, const Unit &u) {
-        if (base < 0 && u.team == 1 && defs.unit(u.type)->buildingtype == 1)
-            base = i;
-    });
+    const int base = g.firstBase(1);
     ASSERT_GE(base, 0);
     const Unit &target = b.units[size_t(base)];
-    // The flagship at rest 25 south of the enemy base, facing it (yaw 0 looks along +y).
-    Unit &player = b.units[size_t(b.playerUnit)];
-    player.x = target.x;
-    player.y = target.y - 25.0f;
-    player.z = 0.0f;
-    player.a = 0.0f;
-    player.speed = player.strafespeed = player.turnspeed = 0.0f;
-    player.sx = player.sy = player.sz = 0.0f;
-    // The enemy holds its fire and the flagship cannot fall: this test is about the player's
-    // weapons, not about surviving the computer's.
-    b.forEachUnit([&](int i, const Unit &u) {
-        if (u.team != 0)
-            b.units[size_t(i)].ai = false;
-    });
-    player.durability = 1e6f;
+    g.parkSouthOf(target, 25.0f);
+    g.spareThePlayer();
+    Unit &player = g.player();
     QPoint at;
     ASSERT_TRUE(g.waitFor([&] { return target.sight[0] == 3 && windowPoint(g, target, &at); }, 10000))
         << "the base comes into view: sight " << target.sight[0] << ", at " << at.x() << "," << at.y() << " player "

@@ -26,27 +26,13 @@ TEST(Command, FollowOrderForAllThenDockReloadAndSortie)
 {
     REQUIRE_DISPLAY();
     Game g;
-    ASSERT_TRUE(g.ready(g.refs.copyright.panel));
-    g.click(g.refs.copyright.enter);
-    g.startSkirmish(QStringLiteral("duel"), 1);
+    g.flyOnDuel();
     Battle &b = g.world.battle;
     AttributeRepository &defs = *g.engine->repository;
-    g.click(g.refs.selectpilotpanel.pilot[0]);
-    ASSERT_TRUE(g.waitFor([&] { return b.playerUnit >= 0 && g.refs.hud.panel->visible; }));
-    g.key(Qt::Key_G); // the advanced scheme: the cursor stays where it is put
-    ASSERT_TRUE(g.world.advancedControls);
-    b.forEachUnit([&](int i, const Unit &u) {
-        if (u.team != 0)
-            b.units[size_t(i)].ai = false;
-    });
-    int base = -1;
-    b.forEachUnit([&](int i, const Unit &u) {
-        if (base < 0 && u.team == 0 && defs.unit(u.type)->buildingtype == 1)
-            base = i;
-    });
+    g.spareThePlayer();
+    const int base = g.firstBase(0);
     ASSERT_GE(base, 0);
-    Unit &player = b.units[size_t(b.playerUnit)];
-    player.durability = 1e6f;
+    Unit &player = g.player();
 
     // Space with the cursor on a follower: the order menu for it; the scope "all followers",
     // then 紧随.

@@ -4,6 +4,7 @@
 // the window, keys held as a hand holds them.
 #include "support/EngineFixture.h"
 
+#include "data/AttributeRepository.h"
 #include "math/ScreenRay.h"
 #include "sim/Unit.h"
 #include "world/GameWorld.h"
@@ -110,6 +111,51 @@ struct Game : EngineFixture {
         ASSERT_TRUE(refs.singleplaymenu.vsai->visible);
         click(refs.singleplaymenu.vsai);
         ASSERT_TRUE(waitFor([&] { return world.state == GameWorld::Running; }));
+    }
+    // From the copyright picture to the first race's first pilot flying on the duel map (its
+    // fighter carries a missile pod with a magazine), in the advanced scheme: the mouse aims and
+    // does not steer, and the cursor stays where it is put.
+    void flyOnDuel()
+    {
+        ASSERT_TRUE(ready(refs.copyright.panel));
+        click(refs.copyright.enter);
+        startSkirmish(QStringLiteral("duel"), 1);
+        click(refs.selectpilotpanel.pilot[0]);
+        ASSERT_TRUE(waitFor([&] { return world.battle.playerUnit >= 0 && refs.hud.panel->visible; }));
+        key(Qt::Key_G);
+        ASSERT_TRUE(world.advancedControls);
+    }
+    Unit &player() { return world.battle.units[size_t(world.battle.playerUnit)]; }
+    // The first base of a team, −1 for none.
+    int firstBase(int team)
+    {
+        int base = -1;
+        world.battle.forEachUnit([&](int i, const Unit &u) {
+            if (base < 0 && u.team == team && engine->repository->unit(u.type)->buildingtype == 1)
+                base = i;
+        });
+        return base;
+    }
+    // The other sides hold their fire and the player's flagship cannot fall: for tests about
+    // what the player does, not about surviving the computer.
+    void spareThePlayer()
+    {
+        world.battle.forEachUnit([&](int i, const Unit &u) {
+            if (u.team != 0)
+                world.battle.units[size_t(i)].ai = false;
+        });
+        player().durability = 1e6f;
+    }
+    // The flagship at rest `distance` south of a unit, facing it (yaw 0 looks along +y).
+    void parkSouthOf(const Unit &u, float distance)
+    {
+        Unit &p = player();
+        p.x = u.x;
+        p.y = u.y - distance;
+        p.z = 0.0f;
+        p.a = 0.0f;
+        p.speed = p.strafespeed = p.turnspeed = 0.0f;
+        p.sx = p.sy = p.sz = 0.0f;
     }
 };
 
