@@ -26,13 +26,14 @@ bool hasTerrain(const GameMap &map)
            && map.terrain.cellCount() >= size_t(map.columns) * map.rows;
 }
 
-// The asteroid channel under a point; off the map counts as a full field.
+// The asteroid channel under a point; off the map counts as a full field. Only that channel
+// is read: the terrain is far larger than the caches.
 float fieldDensity(const GameMap &map, double x, double y)
 {
     const double column = x / map.cellSize, row = y / map.cellSize;
     if (!(column >= 0.0 && row >= 0.0 && column < double(map.columns) && row < double(map.rows)))
         return 1.0f;
-    return map.cell(unsigned(column), unsigned(row))[0];
+    return map.terrain.value(size_t(unsigned(column)) * map.rows + unsigned(row), 0);
 }
 
 CVec3 positionOf(const Unit &u)
@@ -40,33 +41,71 @@ CVec3 positionOf(const Unit &u)
     return {u.x, u.y, u.z};
 }
 
+// A unit's directions as the contact pass reads them: its yaw and pitch do not change during
+// the pass, and a sine and a cosine of each are dear, so they are taken once a unit instead of
+// once for every question. The vectors are those of forwardVector, rightVector and
+// drivenVelocity, bit for bit.
+struct Frame {
+    double sinYaw = 0.0, cosYaw = 1.0; // of the yaw in radians, for the terrain looks
+    CVec3 forward, right;
+    CVec3 velocity; // driven
+
+    explicit Frame(const Unit &u)
+    {
+        const double a = degreesToRadians(u.a), b = degreesToRadians(u.b);
+        sinYaw = std::sin(a);
+        cosYaw = std::cos(a);
+        const double cosPitch = std::cos(b);
+        forward = {static_cast<float>(-sinYaw * cosPitch), static_cast<float>(cosYaw * cosPitch),
+                   static_cast<float>(std::sin(b))};
+        right = {static_cast<float>(cosYaw), static_cast<float>(sinYaw), 0.0f};
+        velocity = forward.scaled(u.speed + u.turbo);
+        velocity.add(right.scaled(u.strafespeed + u.roll));
+    }
+};
+
 // The axis a unit that asks for the cylinder test collides along: through its centre, its
 // radius forwards and backwards.
-void cylinderAxis(const Unit &u, const UnitDefinition &d, CVec3 *p, CVec3 *q)
+void cylinderAxis(const Unit &u, const UnitDefinition &d, const CVec3 &forward, CVec3 *p, CVec3 *q)
 {
     const CVec3 centre = positionOf(u);
-    const CVec3 half = forwardVector(u.a, u.b).scaled(d.radius);
+    const CVec3 half = forward.scaled(d.radius);
     *p = centre.minus(half);
     *q = centre.plus(half);
 }
 
-bool unitsTouch(const Unit &u, const UnitDefinition &d, const Unit &o, const UnitDefinition &od)
+// How far from its centre a unit's body can touch another's: its radius, or for the cylinder
+// test the axis' half length and three times the cylinder's radius (the capsule test accepts
+// closest points up to that radius beyond either end of both axes, see segmentHitsSegment).
+float reachOf(const UnitDefinition &d)
 {
+    return d.cylinderjudge ? d.radius + 3.0f * d.cylinderradius : d.radius;
+}
+
+bool unitsTouch(const Unit &u, const UnitDefinition &d, const Frame &frame, const Unit &o, const UnitDefinition &od)
+{
+    // Most neighbours are far: two balls that cannot meet spare the other unit's directions
+    // and the exact test. The slack keeps rounding from turning away what the test would hit;
+    // what is not a number is left to the test.
+    const CVec3 gap = positionOf(o).minus(positionOf(u));
+    const float reach = (reachOf(d) + reachOf(od)) * 1.01f + 1e-2f;
+    if (gap.dot(gap) > reach * reach)
+        return false;
     CVec3 p, q, op, oq;
     if (d.cylinderjudge && od.cylinderjudge) {
-        cylinderAxis(u, d, &p, &q);
-        cylinderAxis(o, od, &op, &oq);
+        cylinderAxis(u, d, frame.forward, &p, &q);
+        cylinderAxis(o, od, forwardVector(o.a, o.b), &op, &oq);
         return segmentHitsSegment(p, q, op, oq, d.cylinderradius + od.cylinderradius, nullptr);
     }
     if (d.cylinderjudge) {
-        cylinderAxis(u, d, &p, &q);
+        cylinderAxis(u, d, frame.forward, &p, &q);
         return segmentHitsSphere(p, q, positionOf(o), d.cylinderradius + od.radius, nullptr);
     }
     if (od.cylinderjudge) {
-        cylinderAxis(o, od, &op, &oq);
+        cylinderAxis(o, od, forwardVector(o.a, o.b), &op, &oq);
         return segmentHitsSphere(op, oq, positionOf(u), od.cylinderradius + d.radius, nullptr);
     }
-    return positionOf(o).minus(positionOf(u)).length() < d.radius + od.radius;
+    return gap.length() < d.radius + od.radius;
 }
 
 // The strength of a bounce: at least 1 / mass, so that a light unit always bounces back at its
@@ -76,18 +115,12 @@ float bounce(float impulse, float mass, float speed)
     return std::min(std::max(impulse, 1.0f / mass), speed);
 }
 
-} // namespace
-
-void avoidTerrain(Battle &battle, int index, const GameMap &map)
+void avoidTerrain(Unit &u, const UnitDefinition *d, const Frame &frame, const GameMap &map)
 {
-    Unit *unit = battle.unit(index);
-    const UnitDefinition *d = unit ? unitDefinition(battle, *unit) : nullptr;
     if (!d || !hasTerrain(map))
         return;
-    Unit &u = *unit;
-    const double a = degreesToRadians(u.a);
-    const double rightX = std::cos(a), rightY = std::sin(a);
-    const double frontX = -std::sin(a), frontY = std::cos(a);
+    const double rightX = frame.cosYaw, rightY = frame.sinYaw;
+    const double frontX = -frame.sinYaw, frontY = frame.cosYaw;
     double reach = 4.0 * (double(d->radius) + d->maxspeed);
     for (int look = 0; look < kTerrainLooks; ++look, reach *= 2.0) {
         const float right = fieldDensity(map, u.x + rightX * reach, u.y + rightY * reach);
@@ -115,27 +148,25 @@ void avoidTerrain(Battle &battle, int index, const GameMap &map)
     }
 }
 
-void asteroidContact(Battle &battle, int index, GameMap &map, const MotionHooks &hooks)
+void asteroidContact(Unit &u, const UnitDefinition *definition, const Frame &frame, GameMap &map,
+                     const MotionHooks &hooks)
 {
-    Unit *unit = battle.unit(index);
-    const UnitDefinition *definition = unit ? unitDefinition(battle, *unit) : nullptr;
     const AsteroidGrid &grid = map.fineGrid;
     const GridHeader &cells = grid.header;
     if (!definition || grid.head.empty() || !(cells.cellSize > 0.0f))
         return;
-    Unit &u = *unit;
     const UnitDefinition &d = *definition;
     std::vector<Asteroid> &standing = map.fixedAsteroids;
 
     const CVec3 centre = positionOf(u);
     CVec3 p, q;
     if (d.cylinderjudge)
-        cylinderAxis(u, d, &p, &q);
-    const CVec3 v = drivenVelocity(u);
+        cylinderAxis(u, d, frame.forward, &p, &q);
+    const CVec3 v = frame.velocity;
     const float speed = v.length();
     const float m = d.mass;
     const bool movable = m < kImmovableMass;
-    const CVec3 right = rightVector(u.a);
+    const CVec3 right = frame.right;
 
     const double column = std::floor(double(u.x) / cells.cellSize), row = std::floor(double(u.y) / cells.cellSize);
     for (double c = column - 1.0; c <= column + 1.0; c += 1.0) {
@@ -183,20 +214,17 @@ void asteroidContact(Battle &battle, int index, GameMap &map, const MotionHooks 
     }
 }
 
-void unitsContact(Battle &battle, int index)
+void unitsContact(const Battle &battle, int index, Unit &u, const UnitDefinition *definition, const Frame &frame)
 {
-    Unit *unit = battle.unit(index);
-    const UnitDefinition *definition = unit ? unitDefinition(battle, *unit) : nullptr;
     if (!definition || !(definition->mass < kImmovableMass))
         return;
-    Unit &u = *unit;
     const UnitDefinition &d = *definition;
     const float m = d.mass;
     const CVec3 centre = positionOf(u);
-    const CVec3 v = drivenVelocity(u);
+    const CVec3 v = frame.velocity;
     const float speed = v.length();
     const CVec3 up(0.0f, 0.0f, 1.0f);
-    const CVec3 right = rightVector(u.a);
+    const CVec3 right = frame.right;
 
     const CSpatialGrid &grid = battle.contactGrid;
     grid.forEachInRange(u.x, u.y, grid.cellSize, [&](int other) {
@@ -207,7 +235,7 @@ void unitsContact(Battle &battle, int index)
         // Two units on exactly the same spot have no direction to push each other in.
         if (!od || od->fake || (o->x == u.x && o->y == u.y && o->z == u.z))
             return;
-        if (!unitsTouch(u, d, *o, *od))
+        if (!unitsTouch(u, d, frame, *o, *od))
             return;
         const CVec3 r = positionOf(*o).minus(centre).normalized();
         const float along = v.dot(r);
@@ -229,9 +257,35 @@ void unitsContact(Battle &battle, int index)
     });
 }
 
+} // namespace
+
+void avoidTerrain(Battle &battle, int index, const GameMap &map)
+{
+    if (Unit *u = battle.unit(index))
+        avoidTerrain(*u, unitDefinition(battle, *u), Frame(*u), map);
+}
+
+void asteroidContact(Battle &battle, int index, GameMap &map, const MotionHooks &hooks)
+{
+    if (Unit *u = battle.unit(index))
+        asteroidContact(*u, unitDefinition(battle, *u), Frame(*u), map, hooks);
+}
+
+void unitsContact(Battle &battle, int index)
+{
+    if (Unit *u = battle.unit(index))
+        unitsContact(battle, index, *u, unitDefinition(battle, *u), Frame(*u));
+}
+
 void unitContactStep(Battle &battle, int index, GameMap &map, const MotionHooks &hooks)
 {
-    avoidTerrain(battle, index, map);
-    asteroidContact(battle, index, map, hooks);
-    unitsContact(battle, index);
+    Unit *u = battle.unit(index);
+    const UnitDefinition *d = u ? unitDefinition(battle, *u) : nullptr;
+    if (!d)
+        return;
+    // None of the three parts turns the unit or changes its speeds: one frame serves them all.
+    const Frame frame(*u);
+    avoidTerrain(*u, d, frame, map);
+    asteroidContact(*u, d, frame, map, hooks);
+    unitsContact(battle, index, *u, d, frame);
 }
