@@ -257,6 +257,26 @@ void unitsContact(const Battle &battle, int index, Unit &u, const UnitDefinition
     });
 }
 
+// Asks the memory for the terrain cells of a unit's first look, so that they have arrived when
+// its turn comes: the terrain is far larger than the caches and each unit looks somewhere
+// else. The direction is that of the nearest whole degree, taken from a table; a cell missed
+// by the rounding costs only the wait this would have spared. Only a hint; it changes nothing.
+void prefetchLooks(const Battle &battle, int index, const GameMap &map)
+{
+    const Unit *u = battle.unit(index);
+    const UnitDefinition *d = u ? unitDefinition(battle, *u) : nullptr;
+    if (!d || !hasTerrain(map) || !map.terrain.holdsBytes() || !(u->a >= 0.0f && u->a < 359.5f))
+        return;
+    const CVec3 front = forwardVectorOfWholeDegrees(int(u->a + 0.5f), 0);
+    const float reach = 4.0f * (d->radius + d->maxspeed);
+    const float dx[4] = {front.y, front.x, -front.y, -front.x}, dy[4] = {-front.x, front.y, front.x, -front.y};
+    for (int look = 0; look < 4; ++look) {
+        const float column = (u->x + dx[look] * reach) / map.cellSize, row = (u->y + dy[look] * reach) / map.cellSize;
+        if (column >= 0.0f && row >= 0.0f && column < float(map.columns) && row < float(map.rows))
+            __builtin_prefetch(map.terrain.bytes() + (size_t(column) * map.rows + size_t(row)) * kTerrainChannels);
+    }
+}
+
 } // namespace
 
 void avoidTerrain(Battle &battle, int index, const GameMap &map)
@@ -283,6 +303,8 @@ void unitContactStep(Battle &battle, int index, GameMap &map, const MotionHooks 
     const UnitDefinition *d = u ? unitDefinition(battle, *u) : nullptr;
     if (!d)
         return;
+    // The tick walks the units in the table's order: the next one's terrain is asked for now.
+    prefetchLooks(battle, u->next, map);
     // None of the three parts turns the unit or changes its speeds: one frame serves them all.
     const Frame frame(*u);
     avoidTerrain(*u, d, frame, map);
