@@ -167,6 +167,8 @@ void asteroidContact(Unit &u, const UnitDefinition *definition, const Frame &fra
     const float m = d.mass;
     const bool movable = m < kImmovableMass;
     const CVec3 right = frame.right;
+    // How far from its centre the body reaches: the axis' half length and the cylinder's radius.
+    const float bodyReach = d.cylinderjudge ? d.radius + d.cylinderradius : d.radius;
 
     const double column = std::floor(double(u.x) / cells.cellSize), row = std::floor(double(u.y) / cells.cellSize);
     for (double c = column - 1.0; c <= column + 1.0; c += 1.0) {
@@ -183,6 +185,12 @@ void asteroidContact(Unit &u, const UnitDefinition *definition, const Frame &fra
                     continue;
                 const CVec3 at(s.x, s.y, s.z);
                 const float radius = hooks.radiusOf(s.model);
+                // Most rocks in the nine cells are far: a ball round the body turns them away
+                // before the exact test (with slack for rounding; what is not a number goes on to it).
+                const CVec3 gap = at.minus(centre);
+                const float near = (radius + bodyReach) * 1.01f + 1e-2f;
+                if (gap.dot(gap) > near * near)
+                    continue;
                 const bool touching = d.cylinderjudge ? segmentHitsSphere(p, q, at, radius + d.cylinderradius, nullptr)
                                                       : at.minus(centre).length() < radius + d.radius;
                 if (!touching)
