@@ -66,6 +66,39 @@ TEST(BulletFlight, AHomingBulletTurnsToItsTargetAndFliesOnStraightWhenItIsGone)
     EXPECT_EQ(s.yaw, yaw);
 }
 
+TEST(BulletFlight, ATurningBulletFliesAlongTheDirectionItTurnedToAndItsAnglesShowIt)
+{
+    Fixture f;
+    // A seeker homing on a target it keeps passing: it turns every step, for a long time.
+    const int target = f.make(Target, 130, 110, 5, 0, 2);
+    const int b = f.shoot(Seeker, -1, 100, 100, 0, 0, 0, target);
+    Bullet &s = f.bullet(b);
+    s.homing = true;
+    for (int step = 0; step < 400; ++step) {
+        const CVec3 before = s.position();
+        bulletStep(f.battle, b, 1.0f, f.hooks);
+        const CVec3 heading = s.heading();
+        // It moved by exactly its heading times its speed, and the heading is still of unit
+        // length however often it turned.
+        ASSERT_EQ(s.x, before.x + heading.x * 2.0f) << step;
+        ASSERT_EQ(s.y, before.y + heading.y * 2.0f) << step;
+        ASSERT_EQ(s.z, before.z + heading.z * 2.0f) << step;
+        ASSERT_NEAR(heading.length(), 1.0f, 1e-6f) << step;
+        // What the renderer draws from the angles points the same way.
+        ASSERT_GT(forwardVector(s.yaw, s.pitch).dot(heading), 1.0f - 1e-6f) << step;
+    }
+    EXPECT_LT(s.position().minus(CVec3(130, 110, 5)).length(), 20.0f) << "still round its target";
+
+    // Angles set from outside (a script's) take over, and a copy flies the same way.
+    s.yaw = 90.0f;
+    s.pitch = -10.0f;
+    const Bullet copy = s;
+    for (const Bullet *one : {static_cast<const Bullet *>(&s), &copy}) {
+        const CVec3 h = one->heading(), w = forwardVector(90.0f, -10.0f);
+        EXPECT_TRUE(h.x == w.x && h.y == w.y && h.z == w.z);
+    }
+}
+
 TEST(BulletFlight, InertiaCarriesTheFiringUnitsVelocityAndSpeedStopsAtTheTop)
 {
     Fixture f;
