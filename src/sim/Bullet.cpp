@@ -1,10 +1,8 @@
 #include "sim/Bullet.h"
 
-#include "sim/PlugFire.h"
-
 void Bullet::turnTo(const CVec3 &direction)
 {
-    headingOfDirection(direction, &yaw, &pitch);
+    anglesOfDirection(direction, &yaw, &pitch);
     m_heading = direction;
     m_headingYaw = std::bit_cast<std::uint32_t>(yaw);
     m_headingPitch = std::bit_cast<std::uint32_t>(pitch);

@@ -4,8 +4,10 @@
 #include "math/Angles.h"
 #include "sim/BulletFlight.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -96,6 +98,39 @@ TEST(BulletFlight, ATurningBulletFliesAlongTheDirectionItTurnedToAndItsAnglesSho
     for (const Bullet *one : {static_cast<const Bullet *>(&s), &copy}) {
         const CVec3 h = one->heading(), w = forwardVector(90.0f, -10.0f);
         EXPECT_TRUE(h.x == w.x && h.y == w.y && h.z == w.z);
+    }
+}
+
+TEST(BulletFlight, ATurnedBulletsAnglesAreItsDirectionsToATenThousandthOfADegree)
+{
+    // The angles a turning bullet shows are worked out in single precision; against the
+    // exact angles (in double precision) of directions in every quadrant and at the poles.
+    for (int yaw = -180; yaw < 540; yaw += 7)
+        for (int pitch = -90; pitch <= 90; pitch += 3) {
+            const CVec3 d = forwardVector(float(yaw) + 0.37f, float(pitch));
+            const double x = d.x, y = d.y, z = d.z;
+            const double exactPitch = radiansToDegrees(std::atan2(z, std::hypot(x, y)));
+            const double exactYaw = radiansToDegrees(std::atan(-x / y)) + (y < 0.0 ? 180.0 : 0.0);
+            float shownYaw = 0, shownPitch = 0;
+            anglesOfDirection(d, &shownYaw, &shownPitch);
+            ASSERT_NEAR(shownPitch, exactPitch, 1e-4) << yaw << " " << pitch;
+            // Straight up or down the yaw is whatever is left of the rounding.
+            if (std::abs(pitch) < 90) {
+                ASSERT_NEAR(shownYaw, exactYaw, 1e-4) << yaw << " " << pitch;
+            }
+        }
+    // The rule's own cases: along ±x (y = 0), straight up and down, and no direction at all.
+    struct Case {
+        CVec3 d;
+        float yaw, pitch;
+    };
+    for (const Case &c :
+         {Case{{-1, 0, 0}, 90, 0}, Case{{1, 0, 0}, 270, 0}, Case{{0, 1, 0}, 0, 0}, Case{{0, -1, 0}, 180, 0},
+          Case{{0, 0, 1}, 270, 90}, Case{{0, 0, -1}, 270, -90}, Case{{0, 0, 0}, 270, 0}}) {
+        float yaw = 0, pitch = 0;
+        anglesOfDirection(c.d, &yaw, &pitch);
+        EXPECT_NEAR(yaw, c.yaw, 1e-4f) << c.d.x << " " << c.d.y << " " << c.d.z;
+        EXPECT_NEAR(pitch, c.pitch, 1e-3f) << c.d.x << " " << c.d.y << " " << c.d.z;
     }
 }
 
