@@ -22,12 +22,15 @@ float pull(float rate, float dt)
     return float(1.0 - std::pow(keep, double(dt)));
 }
 
-// The direction blended a share k of the way towards `towards`; the old one when the blend
-// cancels out.
+// The direction blended a share k of the way towards `towards`, of unit length; the old one
+// when the blend cancels out (or is no number, or too long to scale).
 CVec3 blend(const CVec3 &from, const CVec3 &towards, float k)
 {
-    const CVec3 d = from.plus(towards.minus(from).scaled(k)).normalized();
-    return d.length() > 0.0f ? d : from;
+    const CVec3 d = from.plus(towards.minus(from).scaled(k));
+    const float length = d.length();
+    if (!(length > 0.0f) || !std::isfinite(length))
+        return from;
+    return {d.x / length, d.y / length, d.z / length};
 }
 
 // Random wandering: towards a direction of two random whole angles by the type's chaos pull,

@@ -124,7 +124,6 @@ bool hitUnit(const Battle &battle, const Bullet &b, const Step &step, const Pass
     const CSpatialGrid &grid = battle.contactGrid;
     if (bodies.cellStart.size() != size_t(grid.columns) * size_t(grid.rows) + 1)
         return false; // taken from no grid, or from another one
-    const Unit *source = battle.unit(b.source);
     bool found = false;
     const float around = step.around(bodies.unitReach, grid.cellSize);
     grid.forEachColumnInRange(b.x, b.y, around, [&](size_t first, size_t last) {
@@ -134,9 +133,13 @@ bool hitUnit(const Battle &battle, const Bullet &b, const Step &step, const Pass
             const PassBodies::Body &body = bodies.bodies[i];
             if (body.unit == b.source)
                 return;
-            // A dummy stands in the way of nobody's shots but the enemy's.
-            if (body.fake && source && source->team == body.team)
-                return;
+            // A dummy stands in the way of nobody's shots but the enemy's. The source is looked
+            // up only then: its record is far from the cache for most bullets.
+            if (body.fake) {
+                const Unit *source = battle.unit(b.source);
+                if (source && source->team == body.team)
+                    return;
+            }
             CVec3 point;
             if (!meetsBody(body, step, &point) || !battle.unit(body.unit))
                 return;
