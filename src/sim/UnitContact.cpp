@@ -74,12 +74,20 @@ void cylinderAxis(const Unit &u, const UnitDefinition &d, const CVec3 &forward, 
     *q = centre.plus(half);
 }
 
-// How far from its centre a unit's body can touch another's: its radius, or for the cylinder
-// test the axis' half length and three times the cylinder's radius (the capsule test accepts
-// closest points up to that radius beyond either end of both axes, see segmentHitsSegment).
-float reachOf(const UnitDefinition &d)
+// How far apart two units' centres can be while their bodies touch: the sum of their radii,
+// a cylinder's counting as its half axis and its cylinder radius. Two cylinders' capsule test
+// accepts closest points up to their summed cylinder radii beyond either end of both axes
+// (see segmentHitsSegment): there each cylinder radius counts three times.
+float touchingReach(const UnitDefinition &d, const UnitDefinition &od)
 {
-    return d.cylinderjudge ? d.radius + 3.0f * d.cylinderradius : d.radius;
+    const float axis = std::fabs(d.radius), otherAxis = std::fabs(od.radius);
+    if (d.cylinderjudge && od.cylinderjudge)
+        return axis + otherAxis + 3.0f * (d.cylinderradius + od.cylinderradius);
+    if (d.cylinderjudge)
+        return axis + d.cylinderradius + od.radius;
+    if (od.cylinderjudge)
+        return otherAxis + od.cylinderradius + d.radius;
+    return d.radius + od.radius;
 }
 
 bool unitsTouch(const Unit &u, const UnitDefinition &d, const Frame &frame, const Unit &o, const UnitDefinition &od)
@@ -88,7 +96,7 @@ bool unitsTouch(const Unit &u, const UnitDefinition &d, const Frame &frame, cons
     // and the exact test. The slack keeps rounding from turning away what the test would hit;
     // what is not a number is left to the test.
     const CVec3 gap = positionOf(o).minus(positionOf(u));
-    const float reach = (reachOf(d) + reachOf(od)) * 1.01f + 1e-2f;
+    const float reach = touchingReach(d, od) * 1.01f + 1e-2f;
     if (gap.dot(gap) > reach * reach)
         return false;
     CVec3 p, q, op, oq;
@@ -171,10 +179,14 @@ void asteroidContact(Unit &u, const UnitDefinition *definition, const Frame &fra
     const float bodyReach = d.cylinderjudge ? d.radius + d.cylinderradius : d.radius;
 
     const double column = std::floor(double(u.x) / cells.cellSize), row = std::floor(double(u.y) / cells.cellSize);
-    for (double c = column - 1.0; c <= column + 1.0; c += 1.0) {
-        for (double r = row - 1.0; r <= row + 1.0; r += 1.0) {
-            if (c < 0.0 || r < 0.0 || c >= double(cells.columns) || r >= double(cells.rows))
-                continue;
+    // The cell and the eight round it, those in the grid; none when the unit is more than a
+    // cell outside it (or nowhere), which also keeps the whole numbers below in range.
+    if (!(column >= -1.0 && column <= double(cells.columns) && row >= -1.0 && row <= double(cells.rows)))
+        return;
+    const int c0 = std::max(int(column) - 1, 0), c1 = std::min(int(column) + 1, cells.columns - 1);
+    const int r0 = std::max(int(row) - 1, 0), r1 = std::min(int(row) + 1, cells.rows - 1);
+    for (int c = c0; c <= c1; ++c) {
+        for (int r = r0; r <= r1; ++r) {
             const size_t cell = size_t(c) * size_t(cells.rows) + size_t(r);
             // The step bound only guards against a chain that was broken by hand.
             size_t steps = 0;
