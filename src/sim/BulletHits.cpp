@@ -54,6 +54,14 @@ struct Step {
     float around(float reach, float cell) const { return std::min(cell, (reach + 2.0f * half) * 1.001f + 1e-3f); }
 };
 
+// std::floor of a value well within the range of int. Without SSE 4.1 std::floor is a call
+// into the library, and every bullet takes two.
+int wholeBelow(double value)
+{
+    const int whole = int(value);
+    return double(whole) > value ? whole - 1 : whole;
+}
+
 bool hitAsteroid(GameMap &map, const Bullet &b, const BulletDefinition &d, const Step &step, const PassBodies &bodies,
                  const MotionHooks &hooks, BulletHit *hit)
 {
@@ -61,16 +69,17 @@ bool hitAsteroid(GameMap &map, const Bullet &b, const BulletDefinition &d, const
     if (d.ignoreasteroid || bodies.rocks.empty() || !(cells.cellSize > 0.0f)
         || bodies.rockStart.size() != size_t(cells.columns) * size_t(cells.rows) + 1)
         return false;
-    const double column = std::floor(double(b.x) / cells.cellSize), row = std::floor(double(b.y) / cells.cellSize);
     // The cells round the bullet's; none when it is more than a cell outside the grid (or
     // nowhere), which also keeps the whole numbers below in range.
-    if (!(column >= -1.0 && column <= double(cells.columns) && row >= -1.0 && row <= double(cells.rows)))
+    const double x = double(b.x) / cells.cellSize, y = double(b.y) / cells.cellSize;
+    if (!(x >= -1.0 && x < double(cells.columns) + 1.0 && y >= -1.0 && y < double(cells.rows) + 1.0))
         return false;
-    if (column >= 0.0 && column < double(cells.columns) && row >= 0.0 && row < double(cells.rows)
+    const int column = wholeBelow(x), row = wholeBelow(y);
+    if (column >= 0 && column < cells.columns && row >= 0 && row < cells.rows
         && !bodies.rocksAround[size_t(column) * size_t(cells.rows) + size_t(row)])
         return false;
-    const int c0 = std::max(int(column) - 1, 0), c1 = std::min(int(column) + 1, cells.columns - 1);
-    const int r0 = std::max(int(row) - 1, 0), r1 = std::min(int(row) + 1, cells.rows - 1);
+    const int c0 = std::max(column - 1, 0), c1 = std::min(column + 1, cells.columns - 1);
+    const int r0 = std::max(row - 1, 0), r1 = std::min(row + 1, cells.rows - 1);
     if (r0 > r1)
         return false;
     std::vector<Asteroid> &standing = map.fixedAsteroids;
@@ -106,6 +115,17 @@ bool hitAsteroid(GameMap &map, const Bullet &b, const BulletDefinition &d, const
     return false;
 }
 
+// Whether the step's line passes surely farther than `radius` from the line through p and q,
+// where the capsule test turns it away first: squared, without its root and quotient, and
+// with slack, so that only what is surely apart is turned away. Lines that are parallel (or
+// not numbers) are left to the test.
+bool linesApart(const Step &step, const CVec3 &p, const CVec3 &q, float radius)
+{
+    const CVec3 n = step.to.minus(step.from).cross(q.minus(p));
+    const float across = p.minus(step.from).dot(n), r = std::fabs(radius) * 1.01f + 1e-3f;
+    return double(across) * across > double(r) * r * n.dot(n) * 1.0001 + 1e-12;
+}
+
 // Whether the unit's body meets the step: a sphere of its radius, or for units that ask for
 // it a capsule of `cylinderradius` around its axis (its radius forwards and backwards). The
 // step is already known to be near.
@@ -114,7 +134,7 @@ bool meetsBody(const PassBodies::Body &body, const Step &step, CVec3 *point)
     if (!body.cylinder)
         return segmentHitsSphere(step.from, step.to, body.centre, body.radius, point);
     const CVec3 tail = body.centre.minus(body.half), nose = body.centre.plus(body.half);
-    if (!step.nearSegment(tail, nose, 3.0f * body.cylinderRadius))
+    if (!step.nearSegment(tail, nose, 3.0f * body.cylinderRadius) || linesApart(step, tail, nose, body.cylinderRadius))
         return false;
     return segmentHitsSegment(step.from, step.to, tail, nose, body.cylinderRadius, point);
 }
