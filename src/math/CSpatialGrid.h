@@ -77,6 +77,10 @@ public:
             visit(std::size_t(c) * rows + r0, std::size_t(c) * rows + r1);
     }
 
+    // The column (or row) of a coordinate by the grid's rounding rule; it may lie outside the
+    // grid.
+    int cellIndexOf(float coordinate) const { return cellIndex(coordinate); }
+
 private:
     // The coordinate is truncated first, then the cell: the grid's own rounding rule. Inline,
     // as every bullet asks for four of them a grid. Within the range of int a cast truncates

@@ -145,30 +145,44 @@ bool hitUnit(const Battle &battle, const Bullet &b, const Step &step, const Pass
     if (bodies.cellStart.size() != size_t(grid.columns) * size_t(grid.rows) + 1)
         return false; // taken from no grid, or from another one
     bool found = false;
+    const auto visit = [&](size_t i) {
+        const PassBodies::Body &body = bodies.bodies[i];
+        if (body.unit == b.source)
+            return;
+        // A dummy stands in the way of nobody's shots but the enemy's. The source is looked
+        // up only then: its record is far from the cache for most bullets.
+        if (body.fake) {
+            const Unit *source = battle.unit(b.source);
+            if (source && source->team == body.team)
+                return;
+        }
+        CVec3 point;
+        if (!meetsBody(body, step, &point) || !battle.unit(body.unit))
+            return;
+        // The last unit found is the one hit.
+        hit->kind = BulletHit::Unit;
+        hit->unit = body.unit;
+        hit->point = point;
+        found = true;
+    };
+    // Most steps are short and end in the grid: the bodies listed for their cell are all that
+    // can be met.
+    if (2.0f * step.half <= bodies.nearStep && b.x >= 0.0f && b.y >= 0.0f
+        && bodies.nearStart.size() == bodies.cellStart.size()) {
+        const int column = grid.cellIndexOf(b.x), row = grid.cellIndexOf(b.y);
+        if (column < grid.columns && row < grid.rows) {
+            const size_t cell = size_t(column) * size_t(grid.rows) + size_t(row);
+            const size_t from = size_t(bodies.nearStart[cell]), to = size_t(bodies.nearStart[cell + 1]);
+            // Most bodies listed are far from the step: that is asked first, four at a time.
+            bodies.nearBalls.forEachNear(from, to, step.middle, step.half,
+                                         [&](size_t entry) { visit(size_t(bodies.nearBodies[entry])); });
+            return found;
+        }
+    }
     const float around = step.around(bodies.unitReach, grid.cellSize);
     grid.forEachColumnInRange(b.x, b.y, around, [&](size_t first, size_t last) {
-        // Most bodies in range are far from the step: that is asked first, four at a time.
         const size_t from = size_t(bodies.cellStart[first]), to = size_t(bodies.cellStart[last + 1]);
-        bodies.bodyBalls.forEachNear(from, to, step.middle, step.half, [&](size_t i) {
-            const PassBodies::Body &body = bodies.bodies[i];
-            if (body.unit == b.source)
-                return;
-            // A dummy stands in the way of nobody's shots but the enemy's. The source is looked
-            // up only then: its record is far from the cache for most bullets.
-            if (body.fake) {
-                const Unit *source = battle.unit(b.source);
-                if (source && source->team == body.team)
-                    return;
-            }
-            CVec3 point;
-            if (!meetsBody(body, step, &point) || !battle.unit(body.unit))
-                return;
-            // The last unit found is the one hit.
-            hit->kind = BulletHit::Unit;
-            hit->unit = body.unit;
-            hit->point = point;
-            found = true;
-        });
+        bodies.bodyBalls.forEachNear(from, to, step.middle, step.half, visit);
     });
     return found;
 }

@@ -13,12 +13,12 @@
 
 void PassBodies::take(const Battle &battle, const GameMap *map, const MotionHooks &hooks, float dt)
 {
-    takeUnits(battle);
+    takeUnits(battle, dt);
     takeShots(battle, dt);
     takeRocks(map, hooks);
 }
 
-void PassBodies::takeUnits(const Battle &battle)
+void PassBodies::takeUnits(const Battle &battle, float dt)
 {
     const CSpatialGrid &grid = battle.contactGrid;
     const size_t cells = size_t(std::max(grid.columns, 0)) * size_t(std::max(grid.rows, 0));
@@ -58,6 +58,58 @@ void PassBodies::takeUnits(const Battle &battle)
     for (const Body &body : bodies)
         bodyBalls.add(body.centre, body.reach);
     bodyBalls.close();
+    listNearBodies(battle, dt);
+}
+
+void PassBodies::listNearBodies(const Battle &battle, float dt)
+{
+    // Most bullets' steps: at the fastest type's speeds, with a little room for what a bullet
+    // carries along from its unit.
+    float speed = 0.0f;
+    for (int type = 0; battle.definitions && type < battle.definitions->bulletCount(); ++type) {
+        const BulletDefinition *d = battle.definitions->bullet(type);
+        speed = std::max({speed, std::fabs(d->initspeed), std::fabs(d->maxspeed) + std::fabs(d->accerlation * dt)});
+    }
+    nearStep = speed * std::fabs(dt) * 1.01f + 1.0f;
+
+    const CSpatialGrid &grid = battle.contactGrid;
+    const int columns = std::max(grid.columns, 0), rows = std::max(grid.rows, 0);
+    const size_t cells = size_t(columns) * size_t(rows);
+    const float size = grid.cellSize;
+    // Calls list(cell, body) for every cell whose list has the body, body after body. A cell
+    // spans its column's and row's coordinates from `size` times its number on; the grid
+    // truncates a coordinate before it divides, so a cell's points lie up to 1 beyond, and
+    // the slack covers the rounding. What is not a number is listed nowhere, as it is near
+    // nothing.
+    const auto forEachListing = [&](auto list) {
+        for (int column = 0; column < columns; ++column)
+            for (int row = 0; row < rows; ++row) {
+                const size_t cell = size_t(column) * size_t(rows) + size_t(row);
+                for (int i = cellStart[cell]; i < cellStart[cell + 1]; ++i) {
+                    const Body &body = bodies[size_t(i)];
+                    const float r = (body.reach + nearStep) * 1.01f + 1e-2f + 1.0f;
+                    for (int c = std::max(column - 1, 0); c <= std::min(column + 1, columns - 1); ++c) {
+                        if (!(body.centre.x + r >= float(c) * size && body.centre.x - r <= float(c + 1) * size))
+                            continue;
+                        for (int w = std::max(row - 1, 0); w <= std::min(row + 1, rows - 1); ++w)
+                            if (body.centre.y + r >= float(w) * size && body.centre.y - r <= float(w + 1) * size)
+                                list(size_t(c) * size_t(rows) + size_t(w), i);
+                    }
+                }
+            }
+    };
+    // First how long each list is, then the lists.
+    nearStart.assign(cells + 1, 0);
+    forEachListing([&](size_t cell, int) { ++nearStart[cell + 1]; });
+    for (size_t cell = 0; cell < cells; ++cell)
+        nearStart[cell + 1] += nearStart[cell];
+    nearBodies.resize(size_t(nearStart[cells]));
+    std::vector<int> next(nearStart.begin(), nearStart.end() - 1);
+    forEachListing([&](size_t cell, int body) { nearBodies[size_t(next[cell]++)] = body; });
+    nearBalls.clear(nearBodies.size());
+    for (const int body : nearBodies)
+        nearBalls.add(bodies[size_t(body)].centre, bodies[size_t(body)].reach);
+    nearBalls.close();
 }
 
 void PassBodies::takeShots(const Battle &battle, float dt)

@@ -32,6 +32,15 @@ struct PassBodies {
     std::vector<int> cellStart; // per cell of the contact grid, its first body; one more at the end
     NearBalls bodyBalls;        // the bodies' centres and reaches once more, in the same order
     float unitReach = 0.0f;     // the largest reach of a unit's body
+    // Per cell of the contact grid, the bodies that a step of at most `nearStep` ending in it
+    // can meet: those of the cell and the eight round it whose reach, carried on by such a
+    // step, comes to the cell. Each list keeps the bodies' order, so a bullet meets them in
+    // the order of the walk over the cells it spares, and asks about a third of the bodies
+    // round it. A longer step (or one outside the grid) walks the cells.
+    std::vector<int> nearStart;  // per cell, its first entry; one more at the end
+    std::vector<int> nearBodies; // per entry, the body
+    NearBalls nearBalls;         // per entry, the body's ball
+    float nearStep = 0.0f;
     // The destroyable bullets of the bullet grid, cell after cell in the grid's order, and
     // balls round where each stood as the pass began that reach as far as its radius and the
     // most its own step can carry it. Whether it still flies and where it is now are read
@@ -59,7 +68,8 @@ struct PassBodies {
     void take(const Battle &battle, const GameMap *map, const MotionHooks &hooks, float dt);
 
 private:
-    void takeUnits(const Battle &battle);
+    void takeUnits(const Battle &battle, float dt);
+    void listNearBodies(const Battle &battle, float dt);
     void takeShots(const Battle &battle, float dt);
     void takeRocks(const GameMap *map, const MotionHooks &hooks);
 };
