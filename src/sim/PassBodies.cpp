@@ -76,36 +76,39 @@ void PassBodies::listNearBodies(const Battle &battle, float dt)
     const int columns = std::max(grid.columns, 0), rows = std::max(grid.rows, 0);
     const size_t cells = size_t(columns) * size_t(rows);
     const float size = grid.cellSize;
-    // Calls list(cell, body) for every cell whose list has the body, body after body. A cell
-    // spans its column's and row's coordinates from `size` times its number on; the grid
-    // truncates a coordinate before it divides, so a cell's points lie up to 1 beyond, and
-    // the slack covers the rounding. What is not a number is listed nowhere, as it is near
-    // nothing.
-    const auto forEachListing = [&](auto list) {
-        for (int column = 0; column < columns; ++column)
-            for (int row = 0; row < rows; ++row) {
-                const size_t cell = size_t(column) * size_t(rows) + size_t(row);
-                for (int i = cellStart[cell]; i < cellStart[cell + 1]; ++i) {
-                    const Body &body = bodies[size_t(i)];
-                    const float r = (body.reach + nearStep) * 1.01f + 1e-2f + 1.0f;
-                    for (int c = std::max(column - 1, 0); c <= std::min(column + 1, columns - 1); ++c) {
-                        if (!(body.centre.x + r >= float(c) * size && body.centre.x - r <= float(c + 1) * size))
-                            continue;
-                        for (int w = std::max(row - 1, 0); w <= std::min(row + 1, rows - 1); ++w)
-                            if (body.centre.y + r >= float(w) * size && body.centre.y - r <= float(w + 1) * size)
-                                list(size_t(c) * size_t(rows) + size_t(w), i);
-                    }
-                }
-            }
-    };
-    // First how long each list is, then the lists.
+    // The cells whose lists have each body: its own and those of the eight round it that its
+    // reach, carried on by a step, comes to. A cell spans its column's and row's coordinates
+    // from `size` times its number on; the grid truncates a coordinate before it divides, so
+    // a cell's points (and the body's centre) lie up to 1 beyond, and the slack covers the
+    // rounding.
+    nearSpans.resize(bodies.size());
     nearStart.assign(cells + 1, 0);
-    forEachListing([&](size_t cell, int) { ++nearStart[cell + 1]; });
+    for (size_t cell = 0; cell < cells; ++cell) {
+        const int column = int(cell / size_t(rows)), row = int(cell % size_t(rows));
+        for (int i = cellStart[cell]; i < cellStart[cell + 1]; ++i) {
+            const Body &body = bodies[size_t(i)];
+            const float r = (body.reach + nearStep) * 1.01f + 1e-2f + 1.0f;
+            Span &span = nearSpans[size_t(i)];
+            span.c0 = column > 0 && body.centre.x - r <= float(column) * size ? column - 1 : column;
+            span.c1 = column + 1 < columns && body.centre.x + r >= float(column + 1) * size ? column + 1 : column;
+            span.r0 = row > 0 && body.centre.y - r <= float(row) * size ? row - 1 : row;
+            span.r1 = row + 1 < rows && body.centre.y + r >= float(row + 1) * size ? row + 1 : row;
+            for (int c = span.c0; c <= span.c1; ++c)
+                for (int w = span.r0; w <= span.r1; ++w)
+                    ++nearStart[size_t(c) * size_t(rows) + size_t(w) + 1];
+        }
+    }
     for (size_t cell = 0; cell < cells; ++cell)
         nearStart[cell + 1] += nearStart[cell];
+    // The lists, body after body, so that each keeps the bodies' order.
     nearBodies.resize(size_t(nearStart[cells]));
     std::vector<int> next(nearStart.begin(), nearStart.end() - 1);
-    forEachListing([&](size_t cell, int body) { nearBodies[size_t(next[cell]++)] = body; });
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        const Span &span = nearSpans[i];
+        for (int c = span.c0; c <= span.c1; ++c)
+            for (int w = span.r0; w <= span.r1; ++w)
+                nearBodies[size_t(next[size_t(c) * size_t(rows) + size_t(w)]++)] = int(i);
+    }
     nearBalls.clear(nearBodies.size());
     for (const int body : nearBodies)
         nearBalls.add(bodies[size_t(body)].centre, bodies[size_t(body)].reach);

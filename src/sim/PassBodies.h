@@ -68,6 +68,12 @@ struct PassBodies {
     void take(const Battle &battle, const GameMap *map, const MotionHooks &hooks, float dt);
 
 private:
+    // Per body, the columns and rows of the cells whose lists have it.
+    struct Span {
+        int c0 = 0, c1 = -1, r0 = 0, r1 = -1;
+    };
+    std::vector<Span> nearSpans;
+
     void takeUnits(const Battle &battle, float dt);
     void listNearBodies(const Battle &battle, float dt);
     void takeShots(const Battle &battle, float dt);
