@@ -39,11 +39,11 @@ struct Step {
     // of radius r only hits where the step, carried on by r at either end, passes within r of
     // the axis carried on by r at either end: within 3 r of the axis itself. For a long body
     // that is a good deal tighter than the ball round its centre.
-    bool nearSegment(const CVec3 &p, const CVec3 &q, float reach) const
+    // The segment runs from p along `axis`; `inverse` is 1 / its length squared (0 for none).
+    bool nearSegment(const CVec3 &p, const CVec3 &axis, float inverse, float reach) const
     {
-        const CVec3 axis = q.minus(p), d = middle.minus(p);
-        const float along = axis.dot(axis);
-        const float t = along > 0.0f ? std::clamp(d.dot(axis) / along, 0.0f, 1.0f) : 0.0f;
+        const CVec3 d = middle.minus(p);
+        const float t = std::clamp(d.dot(axis) * inverse, 0.0f, 1.0f);
         const CVec3 off = d.minus(axis.scaled(t));
         // More slack than near's: the closest point is itself rounded. Only what is surely
         // far is turned away; a body whose axis is not a number is left to the exact test.
@@ -115,13 +115,13 @@ bool hitAsteroid(GameMap &map, const Bullet &b, const BulletDefinition &d, const
     return false;
 }
 
-// Whether the step's line passes surely farther than `radius` from the line through p and q,
+// Whether the step's line passes surely farther than `radius` from the line from p along `axis`,
 // where the capsule test turns it away first: squared, without its root and quotient, and
 // with slack, so that only what is surely apart is turned away. Lines that are parallel (or
 // not numbers) are left to the test.
-bool linesApart(const Step &step, const CVec3 &p, const CVec3 &q, float radius)
+bool linesApart(const Step &step, const CVec3 &p, const CVec3 &axis, float radius)
 {
-    const CVec3 n = step.to.minus(step.from).cross(q.minus(p));
+    const CVec3 n = step.to.minus(step.from).cross(axis);
     const float across = p.minus(step.from).dot(n), r = std::fabs(radius) * 1.01f + 1e-3f;
     return double(across) * across > double(r) * r * n.dot(n) * 1.0001 + 1e-12;
 }
@@ -133,10 +133,10 @@ bool meetsBody(const PassBodies::Body &body, const Step &step, CVec3 *point)
 {
     if (!body.cylinder)
         return segmentHitsSphere(step.from, step.to, body.centre, body.radius, point);
-    const CVec3 tail = body.centre.minus(body.half), nose = body.centre.plus(body.half);
-    if (!step.nearSegment(tail, nose, 3.0f * body.cylinderRadius) || linesApart(step, tail, nose, body.cylinderRadius))
+    if (!step.nearSegment(body.tail, body.axis, body.axisInverse, 3.0f * body.cylinderRadius)
+        || linesApart(step, body.tail, body.axis, body.cylinderRadius))
         return false;
-    return segmentHitsSegment(step.from, step.to, tail, nose, body.cylinderRadius, point);
+    return segmentHitsSegment(step.from, step.to, body.tail, body.nose, body.cylinderRadius, point);
 }
 
 bool hitUnit(const Battle &battle, const Bullet &b, const Step &step, const PassBodies &bodies, BulletHit *hit)

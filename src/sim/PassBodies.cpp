@@ -47,7 +47,14 @@ void PassBodies::takeUnits(const Battle &battle, float dt)
             body.team = u->team;
             // The capsule's contact may lie its radius beyond either segment's end.
             body.reach = d->cylinderjudge ? d->radius + 3.0f * d->cylinderradius : d->radius;
-            body.half = d->cylinderjudge ? forwardVector(u->a, u->b).scaled(d->radius) : CVec3();
+            if (d->cylinderjudge) {
+                const CVec3 half = forwardVector(u->a, u->b).scaled(d->radius);
+                body.tail = body.centre.minus(half);
+                body.nose = body.centre.plus(half);
+                body.axis = body.nose.minus(body.tail);
+                const float along = body.axis.dot(body.axis);
+                body.axisInverse = along > 0.0f ? 1.0f / along : 0.0f;
+            }
             unitReach = std::max(unitReach, body.reach);
             bodies.push_back(body);
         }

@@ -21,7 +21,11 @@ struct PassBodies {
         CVec3 centre;
         float reach = 0.0f; // how far from the centre a step can touch it
         float radius = 0.0f;
-        CVec3 half; // half the axis of a cylinder body: its radius along its forward direction
+        // The axis of a cylinder body: its radius either way along its forward direction,
+        // from tail to nose, and 1 / its length squared (0 for none), taken once for the
+        // many steps that come near it.
+        CVec3 tail, nose, axis;
+        float axisInverse = 0.0f;
         float cylinderRadius = 0.0f;
         int unit = -1;
         int team = 0;
