@@ -89,14 +89,13 @@ bool hitAsteroid(GameMap &map, const Bullet &b, const BulletDefinition &d, const
         const PassBodies::Rock *rock = bodies.rocks.data() + bodies.rockStart[first];
         const PassBodies::Rock *end = bodies.rocks.data() + bodies.rockStart[last + 1];
         for (; rock != end; ++rock) {
-            if (size_t(rock->index) >= standing.size())
+            // Most rocks in range are far from the step: that is asked first, of the rock's
+            // own record, before the map's asteroid is read (it is far from the cache).
+            if (!step.near(rock->centre, rock->radius) || size_t(rock->index) >= standing.size())
                 continue;
             Asteroid &s = standing[size_t(rock->index)];
-            if (!(s.durability > 0.0f))
-                continue;
             CVec3 point;
-            if (!step.near(rock->centre, rock->radius)
-                || !segmentHitsSphere(step.from, step.to, rock->centre, rock->radius, &point))
+            if (!(s.durability > 0.0f) || !segmentHitsSphere(step.from, step.to, rock->centre, rock->radius, &point))
                 continue;
             if (s.durability < kUnbreakable) {
                 s.durability -= d.attack;
