@@ -56,17 +56,19 @@ int main(int argc, char **argv)
         }
     };
 
-    double work = 0.0;
+    double work = 0.0, cpu = 0.0;
     long long inFlight = 0, hits = 0;
     QElapsedTimer timer;
     for (int t = 0; t < ticks; ++t) {
         topUp();
         inFlight += b.bullets.count();
         const int hitsBefore = b.teams[0].hits + b.teams[1].hits;
+        const double cpuBefore = threadCpuMs();
         timer.start();
         rebuildBulletGrid(b);
         bulletPass(b, world.map.get(), world.motionHooks, world.combatHooks, kStepsPerTick);
         work += double(timer.nsecsElapsed()) / 1e6;
+        cpu += threadCpuMs() - cpuBefore;
         hits += b.teams[0].hits + b.teams[1].hits - hitsBefore;
     }
     const double mean = work / ticks;
@@ -75,6 +77,7 @@ int main(int argc, char **argv)
                 double(inFlight) / ticks, double(hits) / ticks);
     std::printf("bullet grid and bullet pass: %.3f ms a tick = %.2f %% of the 14 ms slice on one core\n", mean,
                 mean / 14.0 * 100.0);
+    std::printf("the same in the thread's time on a core: %.3f ms a tick\n", cpu / ticks);
     std::printf("battle hash after %d ticks: %016llx\n", ticks, static_cast<unsigned long long>(battleHash(b)));
     // The bullets share their 5 % with the units' motion and contact (tick_bench), about half each.
     std::printf("goal: bullets and motion together at most 5 %% of one core, the bullets' half 2.5 %%: %s\n",

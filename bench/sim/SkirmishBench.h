@@ -18,6 +18,17 @@
 #include <QDir>
 
 #include <cstdio>
+#include <ctime>
+
+// The time this thread has run on a core, in milliseconds. The benches print it beside the
+// time on the clock: on a machine shared with other work the clock also counts the waits for a
+// core, which say nothing about the code.
+inline double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 class SkirmishBench {
     class QuietLog : public LogSink {

@@ -45,6 +45,7 @@ int main(int argc, char **argv)
     const std::uint64_t hash = battleHash(b);
 
     // The motion and contact work alone: the same calls the tick makes, on the same units.
+    const double cpuBefore = threadCpuMs();
     timer.restart();
     for (int t = 0; t < ticks; ++t) {
         b.contactGrid.clear();
@@ -58,6 +59,7 @@ int main(int argc, char **argv)
         b.forEachUnit([&](int i, const Unit &) { unitMotionStep(b, i, 14.0f, world.motionHooks); });
     }
     const double motion = double(timer.nsecsElapsed()) / 1e6 / ticks;
+    const double motionCpu = (threadCpuMs() - cpuBefore) / ticks;
 
     const int unitsAfterPlainTicks = b.unitCount();
 
@@ -87,6 +89,7 @@ int main(int argc, char **argv)
     std::printf("mean tick (all steps): %.3f ms = %.2f %% of the 14 ms slice on one core\n", mean, mean / 14.0 * 100.0);
     std::printf("battle hash after the ticks: %016llx\n", static_cast<unsigned long long>(hash));
     std::printf("motion and contact alone: %.3f ms = %.2f %% of the slice\n", motion, motion / 14.0 * 100.0);
+    std::printf("the same in the thread's time on a core: %.3f ms\n", motionCpu);
     std::printf("mean tick with the AI on every unit (and the commanders' strategy): %.3f ms = %.2f %% of the slice\n",
                 withAi, withAi / 14.0 * 100.0);
     std::printf("(the table refilled to %d units for each, %d left at the end)\n", aiUnits, b.unitCount());

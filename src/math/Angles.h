@@ -22,6 +22,16 @@ CVec3 forwardVector(float yaw, float pitch);
 CVec3 forwardVectorOfWholeDegrees(int yaw, int pitch);
 CVec3 rightVector(float yaw);
 
+// The yaw and pitch (degrees) of a direction: the angles forwardVector turns back into it.
+// Yaw is atan(−x / y), plus 180 where y < 0, and 90 or 270 where y is 0 (for x < 0 and
+// otherwise); pitch is the elevation over the horizontal length (±90 straight up or down, 0
+// for the zero vector). Worked out in single precision by a rational approximation of the arc
+// tangent, good to a few units in the last place of the radians: a turning bullet needs its
+// angles every step, for the renderer, and the library's arc functions in double precision
+// cost several times as much. Only sums, products, quotients and a square root, so every
+// machine gets the same bits.
+void anglesOfDirection(const CVec3 &direction, float *yaw, float *pitch);
+
 // Heading of a horizontal offset, in degrees, wrapped once.
 float headingOf(float dx, float dy);
 // Elevation of an offset with vertical part dz over horizontal length r, in degrees.

@@ -1,5 +1,6 @@
 #include "math/CSpatialGrid.h"
 
+#include <bit>
 #include <cmath>
 
 void CSpatialGrid::resize(int columns_, int rows_, float cellSize_, int capacity)
@@ -7,6 +8,19 @@ void CSpatialGrid::resize(int columns_, int rows_, float cellSize_, int capacity
     columns = columns_ > 0 ? columns_ : 0;
     rows = rows_ > 0 ? rows_ : 0;
     cellSize = cellSize_ > 0.0f ? cellSize_ : 1.0f;
+    // A whole size m of at most 2^16: with 2^s ≥ m and k = 32 + s, n / m is n × (⌊2^k / m⌋ + 1)
+    // shifted right by k for every whole n below 2^31, as the product's excess over n / m stays
+    // below n / 2^k < 1 / (2 m), less than the distance of any other quotient to the next whole
+    // number. The division of the truncated coordinate by the size in double precision gives
+    // those same quotients, so the cells are the same.
+    m_magic = 0;
+    m_shift = 0;
+    if (cellSize == std::floor(cellSize) && cellSize <= 65536.0f) {
+        const std::uint64_t m = std::uint64_t(cellSize);
+        const int s = std::bit_width(m - 1);
+        m_shift = 32 + s;
+        m_magic = (std::uint64_t(1) << m_shift) / m + 1;
+    }
     heads.assign(size_t(columns) * size_t(rows), -1);
     nextNonEmpty.assign(heads.size(), -1);
     unitNext.assign(capacity > 0 ? size_t(capacity) : 0, -1);

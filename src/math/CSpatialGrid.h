@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // A uniform grid of square cells over the map, from the origin. Each cell heads a singly
@@ -77,6 +78,10 @@ public:
             visit(std::size_t(c) * rows + r0, std::size_t(c) * rows + r1);
     }
 
+    // The column (or row) of a coordinate by the grid's rounding rule; it may lie outside the
+    // grid.
+    int cellIndexOf(float coordinate) const { return cellIndex(coordinate); }
+
 private:
     // The coordinate is truncated first, then the cell: the grid's own rounding rule. Inline,
     // as every bullet asks for four of them a grid. Within the range of int a cast truncates
@@ -84,12 +89,24 @@ private:
     int cellIndex(float coordinate) const
     {
         if (std::fabs(coordinate) < 1e9f) {
-            const double cell = double(static_cast<int>(coordinate)) / cellSize;
+            const int whole = static_cast<int>(coordinate);
+            if (m_magic != 0) {
+                const std::uint64_t size = std::uint64_t(whole < 0 ? -std::int64_t(whole) : std::int64_t(whole));
+                const int cell = static_cast<int>((size * m_magic) >> m_shift);
+                return whole < 0 ? -cell : cell;
+            }
+            const double cell = double(whole) / cellSize;
             if (std::fabs(cell) < 1e9)
                 return static_cast<int>(cell);
         }
         return static_cast<int>(std::trunc(std::trunc(double(coordinate)) / cellSize));
     }
+
+    // For a cell size that is a whole number (the battle's are), the quotient of a whole
+    // coordinate by it is a product and a shift, the same as the division (see resize): a
+    // division is among the dearest instructions, and every bullet asks for eight cells.
+    std::uint64_t m_magic = 0; // 0: divide
+    int m_shift = 0;
 
     std::vector<int> heads;        // per cell: first unit or -1
     std::vector<int> nextNonEmpty; // per cell: next filled cell or -1

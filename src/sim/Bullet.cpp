@@ -1,5 +1,14 @@
 #include "sim/Bullet.h"
 
+void Bullet::turnTo(const CVec3 &direction)
+{
+    anglesOfDirection(direction, &yaw, &pitch);
+    m_heading = direction;
+    m_headingYaw = std::bit_cast<std::uint32_t>(yaw);
+    m_headingPitch = std::bit_cast<std::uint32_t>(pitch);
+    m_headingKnown = true;
+}
+
 void BulletTable::clear()
 {
     m_slots.fill(Bullet{});

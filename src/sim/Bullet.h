@@ -28,10 +28,12 @@ struct Bullet {
 
     CVec3 position() const { return {x, y, z}; }
 
-    // The unit vector yaw and pitch point along: exactly forwardVector(yaw, pitch). Working it
-    // out takes a sine and a cosine of each angle, and most bullets fly straight all their
-    // life, so the vector is kept and worked out again only when the angles are no longer,
-    // bit for bit, those it was made from. Whoever sets the angles need not know of it.
+    // The unit vector the bullet flies along. The flight keeps it as the bullet's state: a
+    // bullet that turns is given its new direction as it stands (turnTo), and yaw and pitch
+    // are only worked out from it, for the renderer and the scripts. Angles set from outside
+    // (a new bullet, a script) are the heading's source instead: when they are no longer, bit
+    // for bit, those of the kept vector, it is worked out from them, forwardVector(yaw,
+    // pitch). Whoever sets the angles need not know of it.
     CVec3 heading() const
     {
         const std::uint32_t a = std::bit_cast<std::uint32_t>(yaw), b = std::bit_cast<std::uint32_t>(pitch);
@@ -43,6 +45,11 @@ struct Bullet {
         }
         return m_heading;
     }
+    // Turns the bullet to fly along `direction`, a unit vector: the heading becomes that
+    // vector, yaw and pitch its angles. Going back from the angles to a vector would take a
+    // sine and a cosine of each, every step of every turning bullet, and round the direction
+    // each time.
+    void turnTo(const CVec3 &direction);
 
 private:
     mutable CVec3 m_heading;

@@ -22,17 +22,15 @@ float pull(float rate, float dt)
     return float(1.0 - std::pow(keep, double(dt)));
 }
 
-// The direction blended a share k of the way towards `towards`; the old one when the blend
-// cancels out.
+// The direction blended a share k of the way towards `towards`, of unit length; the old one
+// when the blend cancels out (or is no number, or too long to scale).
 CVec3 blend(const CVec3 &from, const CVec3 &towards, float k)
 {
-    const CVec3 d = from.plus(towards.minus(from).scaled(k)).normalized();
-    return d.length() > 0.0f ? d : from;
-}
-
-void setHeading(Bullet &b, const CVec3 &direction)
-{
-    headingOfDirection(direction, &b.yaw, &b.pitch);
+    const CVec3 d = from.plus(towards.minus(from).scaled(k));
+    const float length = d.length();
+    if (!(length > 0.0f) || !std::isfinite(length))
+        return from;
+    return {d.x / length, d.y / length, d.z / length};
 }
 
 // Random wandering: towards a direction of two random whole angles by the type's chaos pull,
@@ -76,7 +74,6 @@ void bulletStep(Battle &battle, int index, const BulletPulls &pulls, const Comba
     const float dt = pulls.dt();
     const bool guided = d.guide > 0.0f;
     CVec3 direction = b.heading();
-    bool turned = false;
 
     if (!b.homing) {
         if (d.inertia) {
@@ -89,8 +86,8 @@ void bulletStep(Battle &battle, int index, const BulletPulls &pulls, const Comba
         if (!guided) {
             b.speed = std::min(b.speed + d.accerlation * dt, d.maxspeed);
             if (d.chaos > 0.0f) {
-                setHeading(b, wander(battle, d, b, direction, pulls.chaos(b.definition)));
-                turned = true;
+                direction = wander(battle, d, b, direction, pulls.chaos(b.definition));
+                b.turnTo(direction);
             }
         }
     } else if (!battle.unit(b.target)) {
@@ -101,26 +98,23 @@ void bulletStep(Battle &battle, int index, const BulletPulls &pulls, const Comba
         const CVec3 toTarget = CVec3(t.x, t.y, t.z).minus(b.position());
         direction = blend(direction, toTarget.normalized(), pulls.guide(b.definition));
         direction = wander(battle, d, b, direction, pulls.chaos(b.definition));
-        setHeading(b, direction);
-        turned = true;
+        b.turnTo(direction);
         if (direction.dot(toTarget) > 0.0f)
             b.speed = std::min(b.speed + d.accerlation * dt, d.maxspeed);
         else if (d.slowturn)
             b.speed = std::max(b.speed - d.accerlation * dt, d.initspeed);
     }
 
-    // The heading as the angles now give it, once for the move and what follows it.
-    const CVec3 heading = turned ? b.heading() : direction;
     const float step = b.speed * dt;
-    b.x += heading.x * step;
-    b.y += heading.y * step;
-    b.z += heading.z * step;
+    b.x += direction.x * step;
+    b.y += direction.y * step;
+    b.z += direction.z * step;
     b.travelled += step;
 
-    const CVec3 velocity = heading.scaled(b.speed);
+    const CVec3 velocity = direction.scaled(b.speed);
     if (guided && !b.homing && b.travelled > d.guidedistance) {
         b.homing = true;
-        hooks.effect(d.guidegeffect, b.position(), heading);
+        hooks.effect(d.guidegeffect, b.position(), direction);
         b.sound = hooks.sound(d.fireaeffect, b.position(), velocity);
     } else if (b.sound >= 0 && hooks.moveSound && !hooks.moveSound(b.sound, b.position(), velocity)) {
         b.sound = -1;

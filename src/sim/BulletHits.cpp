@@ -39,11 +39,11 @@ struct Step {
     // of radius r only hits where the step, carried on by r at either end, passes within r of
     // the axis carried on by r at either end: within 3 r of the axis itself. For a long body
     // that is a good deal tighter than the ball round its centre.
-    bool nearSegment(const CVec3 &p, const CVec3 &q, float reach) const
+    // The segment runs from p along `axis`; `inverse` is 1 / its length squared (0 for none).
+    bool nearSegment(const CVec3 &p, const CVec3 &axis, float inverse, float reach) const
     {
-        const CVec3 axis = q.minus(p), d = middle.minus(p);
-        const float along = axis.dot(axis);
-        const float t = along > 0.0f ? std::clamp(d.dot(axis) / along, 0.0f, 1.0f) : 0.0f;
+        const CVec3 d = middle.minus(p);
+        const float t = std::clamp(d.dot(axis) * inverse, 0.0f, 1.0f);
         const CVec3 off = d.minus(axis.scaled(t));
         // More slack than near's: the closest point is itself rounded. Only what is surely
         // far is turned away; a body whose axis is not a number is left to the exact test.
@@ -54,6 +54,14 @@ struct Step {
     float around(float reach, float cell) const { return std::min(cell, (reach + 2.0f * half) * 1.001f + 1e-3f); }
 };
 
+// std::floor of a value well within the range of int. Without SSE 4.1 std::floor is a call
+// into the library, and every bullet takes two.
+int wholeBelow(double value)
+{
+    const int whole = int(value);
+    return double(whole) > value ? whole - 1 : whole;
+}
+
 bool hitAsteroid(GameMap &map, const Bullet &b, const BulletDefinition &d, const Step &step, const PassBodies &bodies,
                  const MotionHooks &hooks, BulletHit *hit)
 {
@@ -61,16 +69,17 @@ bool hitAsteroid(GameMap &map, const Bullet &b, const BulletDefinition &d, const
     if (d.ignoreasteroid || bodies.rocks.empty() || !(cells.cellSize > 0.0f)
         || bodies.rockStart.size() != size_t(cells.columns) * size_t(cells.rows) + 1)
         return false;
-    const double column = std::floor(double(b.x) / cells.cellSize), row = std::floor(double(b.y) / cells.cellSize);
     // The cells round the bullet's; none when it is more than a cell outside the grid (or
     // nowhere), which also keeps the whole numbers below in range.
-    if (!(column >= -1.0 && column <= double(cells.columns) && row >= -1.0 && row <= double(cells.rows)))
+    const double x = double(b.x) / cells.cellSize, y = double(b.y) / cells.cellSize;
+    if (!(x >= -1.0 && x < double(cells.columns) + 1.0 && y >= -1.0 && y < double(cells.rows) + 1.0))
         return false;
-    if (column >= 0.0 && column < double(cells.columns) && row >= 0.0 && row < double(cells.rows)
+    const int column = wholeBelow(x), row = wholeBelow(y);
+    if (column >= 0 && column < cells.columns && row >= 0 && row < cells.rows
         && !bodies.rocksAround[size_t(column) * size_t(cells.rows) + size_t(row)])
         return false;
-    const int c0 = std::max(int(column) - 1, 0), c1 = std::min(int(column) + 1, cells.columns - 1);
-    const int r0 = std::max(int(row) - 1, 0), r1 = std::min(int(row) + 1, cells.rows - 1);
+    const int c0 = std::max(column - 1, 0), c1 = std::min(column + 1, cells.columns - 1);
+    const int r0 = std::max(row - 1, 0), r1 = std::min(row + 1, cells.rows - 1);
     if (r0 > r1)
         return false;
     std::vector<Asteroid> &standing = map.fixedAsteroids;
@@ -80,14 +89,13 @@ bool hitAsteroid(GameMap &map, const Bullet &b, const BulletDefinition &d, const
         const PassBodies::Rock *rock = bodies.rocks.data() + bodies.rockStart[first];
         const PassBodies::Rock *end = bodies.rocks.data() + bodies.rockStart[last + 1];
         for (; rock != end; ++rock) {
-            if (size_t(rock->index) >= standing.size())
+            // Most rocks in range are far from the step: that is asked first, of the rock's
+            // own record, before the map's asteroid is read (it is far from the cache).
+            if (!step.near(rock->centre, rock->radius) || size_t(rock->index) >= standing.size())
                 continue;
             Asteroid &s = standing[size_t(rock->index)];
-            if (!(s.durability > 0.0f))
-                continue;
             CVec3 point;
-            if (!step.near(rock->centre, rock->radius)
-                || !segmentHitsSphere(step.from, step.to, rock->centre, rock->radius, &point))
+            if (!(s.durability > 0.0f) || !segmentHitsSphere(step.from, step.to, rock->centre, rock->radius, &point))
                 continue;
             if (s.durability < kUnbreakable) {
                 s.durability -= d.attack;
@@ -106,6 +114,17 @@ bool hitAsteroid(GameMap &map, const Bullet &b, const BulletDefinition &d, const
     return false;
 }
 
+// Whether the step's line passes surely farther than `radius` from the line from p along `axis`,
+// where the capsule test turns it away first: squared, without its root and quotient, and
+// with slack, so that only what is surely apart is turned away. Lines that are parallel (or
+// not numbers) are left to the test.
+bool linesApart(const Step &step, const CVec3 &p, const CVec3 &axis, float radius)
+{
+    const CVec3 n = step.to.minus(step.from).cross(axis);
+    const float across = p.minus(step.from).dot(n), r = std::fabs(radius) * 1.01f + 1e-3f;
+    return double(across) * across > double(r) * r * n.dot(n) * 1.0001 + 1e-12;
+}
+
 // Whether the unit's body meets the step: a sphere of its radius, or for units that ask for
 // it a capsule of `cylinderradius` around its axis (its radius forwards and backwards). The
 // step is already known to be near.
@@ -113,10 +132,10 @@ bool meetsBody(const PassBodies::Body &body, const Step &step, CVec3 *point)
 {
     if (!body.cylinder)
         return segmentHitsSphere(step.from, step.to, body.centre, body.radius, point);
-    const CVec3 tail = body.centre.minus(body.half), nose = body.centre.plus(body.half);
-    if (!step.nearSegment(tail, nose, 3.0f * body.cylinderRadius))
+    if (!step.nearSegment(body.tail, body.axis, body.axisInverse, 3.0f * body.cylinderRadius)
+        || linesApart(step, body.tail, body.axis, body.cylinderRadius))
         return false;
-    return segmentHitsSegment(step.from, step.to, tail, nose, body.cylinderRadius, point);
+    return segmentHitsSegment(step.from, step.to, body.tail, body.nose, body.cylinderRadius, point);
 }
 
 bool hitUnit(const Battle &battle, const Bullet &b, const Step &step, const PassBodies &bodies, BulletHit *hit)
@@ -124,28 +143,45 @@ bool hitUnit(const Battle &battle, const Bullet &b, const Step &step, const Pass
     const CSpatialGrid &grid = battle.contactGrid;
     if (bodies.cellStart.size() != size_t(grid.columns) * size_t(grid.rows) + 1)
         return false; // taken from no grid, or from another one
-    const Unit *source = battle.unit(b.source);
     bool found = false;
+    const auto visit = [&](size_t i) {
+        const PassBodies::Body &body = bodies.bodies[i];
+        if (body.unit == b.source)
+            return;
+        // A dummy stands in the way of nobody's shots but the enemy's. The source is looked
+        // up only then: its record is far from the cache for most bullets.
+        if (body.fake) {
+            const Unit *source = battle.unit(b.source);
+            if (source && source->team == body.team)
+                return;
+        }
+        CVec3 point;
+        if (!meetsBody(body, step, &point) || !battle.unit(body.unit))
+            return;
+        // The last unit found is the one hit.
+        hit->kind = BulletHit::Unit;
+        hit->unit = body.unit;
+        hit->point = point;
+        found = true;
+    };
+    // Most steps are short and end in the grid: the bodies listed for their cell are all that
+    // can be met.
+    if (2.0f * step.half <= bodies.nearStep && b.x >= 0.0f && b.y >= 0.0f
+        && bodies.nearStart.size() == bodies.cellStart.size()) {
+        const int column = grid.cellIndexOf(b.x), row = grid.cellIndexOf(b.y);
+        if (column < grid.columns && row < grid.rows) {
+            const size_t cell = size_t(column) * size_t(grid.rows) + size_t(row);
+            const size_t from = size_t(bodies.nearStart[cell]), to = size_t(bodies.nearStart[cell + 1]);
+            // Most bodies listed are far from the step: that is asked first, four at a time.
+            bodies.nearBalls.forEachNear(from, to, step.middle, step.half,
+                                         [&](size_t entry) { visit(size_t(bodies.nearBodies[entry])); });
+            return found;
+        }
+    }
     const float around = step.around(bodies.unitReach, grid.cellSize);
     grid.forEachColumnInRange(b.x, b.y, around, [&](size_t first, size_t last) {
-        // Most bodies in range are far from the step: that is asked first, four at a time.
         const size_t from = size_t(bodies.cellStart[first]), to = size_t(bodies.cellStart[last + 1]);
-        bodies.bodyBalls.forEachNear(from, to, step.middle, step.half, [&](size_t i) {
-            const PassBodies::Body &body = bodies.bodies[i];
-            if (body.unit == b.source)
-                return;
-            // A dummy stands in the way of nobody's shots but the enemy's.
-            if (body.fake && source && source->team == body.team)
-                return;
-            CVec3 point;
-            if (!meetsBody(body, step, &point) || !battle.unit(body.unit))
-                return;
-            // The last unit found is the one hit.
-            hit->kind = BulletHit::Unit;
-            hit->unit = body.unit;
-            hit->point = point;
-            found = true;
-        });
+        bodies.bodyBalls.forEachNear(from, to, step.middle, step.half, visit);
     });
     return found;
 }
@@ -221,137 +257,6 @@ void prefetchFieldCell(const GameMap &map, const Bullet &b, float dt)
     const size_t cell = size_t(column) * map.rows + size_t(row);
     if (cell < map.terrain.cellCount())
         __builtin_prefetch(map.terrain.bytes() + cell * kTerrainChannels);
-}
-
-void PassBodies::take(const Battle &battle, const GameMap *map, const MotionHooks &hooks, float dt)
-{
-    takeUnits(battle);
-    takeShots(battle, dt);
-    takeRocks(map, hooks);
-}
-
-void PassBodies::takeUnits(const Battle &battle)
-{
-    const CSpatialGrid &grid = battle.contactGrid;
-    const size_t cells = size_t(std::max(grid.columns, 0)) * size_t(std::max(grid.rows, 0));
-    bodies.clear();
-    bodies.reserve(Battle::kUnitSlots);
-    cellStart.assign(cells + 1, 0);
-    unitReach = 0.0f;
-    for (size_t cell = 0; cell < cells; ++cell) {
-        cellStart[cell] = int(bodies.size());
-        const int column = int(cell / size_t(grid.rows)), row = int(cell % size_t(grid.rows));
-        // The count bound only guards against a chain broken into a loop.
-        int count = 0;
-        for (int index = grid.cellHead(column, row); index >= 0 && count < Battle::kUnitSlots;
-             index = grid.next(index), ++count) {
-            const Unit *u = battle.unit(index);
-            const UnitDefinition *d = u ? unitDefinition(battle, *u) : nullptr;
-            if (!d)
-                continue;
-            Body body;
-            body.unit = index;
-            body.centre = CVec3(u->x, u->y, u->z);
-            body.radius = d->radius;
-            body.cylinder = d->cylinderjudge;
-            body.cylinderRadius = d->cylinderradius;
-            body.fake = d->fake;
-            body.team = u->team;
-            // The capsule's contact may lie its radius beyond either segment's end.
-            body.reach = d->cylinderjudge ? d->radius + 3.0f * d->cylinderradius : d->radius;
-            body.half = d->cylinderjudge ? forwardVector(u->a, u->b).scaled(d->radius) : CVec3();
-            unitReach = std::max(unitReach, body.reach);
-            bodies.push_back(body);
-        }
-    }
-    cellStart[cells] = int(bodies.size());
-
-    bodyBalls.clear(bodies.size());
-    for (const Body &body : bodies)
-        bodyBalls.add(body.centre, body.reach);
-    bodyBalls.close();
-}
-
-void PassBodies::takeShots(const Battle &battle, float dt)
-{
-    bulletReach = 0.0f;
-    for (int type = 0; battle.definitions && type < battle.definitions->bulletCount(); ++type) {
-        const BulletDefinition *d = battle.definitions->bullet(type);
-        if (d->destroyable)
-            bulletReach = std::max(bulletReach, d->radius);
-    }
-    const CSpatialGrid &grid = battle.bulletGrid;
-    const size_t cells = size_t(std::max(grid.columns, 0)) * size_t(std::max(grid.rows, 0));
-    shots.clear();
-    shots.reserve(size_t(battle.bullets.count()));
-    shotBalls.clear(size_t(battle.bullets.count()));
-    shotStart.assign(cells + 1, 0);
-    for (size_t cell = 0; cell < cells; ++cell) {
-        shotStart[cell] = int(shots.size());
-        const int column = int(cell / size_t(grid.rows)), row = int(cell % size_t(grid.rows));
-        // The count bound only guards against a chain broken into a loop.
-        int count = 0;
-        for (int index = grid.cellHead(column, row); index >= 0 && count < Battle::kBulletSlots;
-             index = grid.next(index), ++count) {
-            const Bullet *o = battle.bullets.get(index);
-            const BulletDefinition *d = o && battle.definitions ? battle.definitions->bullet(o->definition) : nullptr;
-            float reach = std::numeric_limits<float>::infinity();
-            if (o && d) {
-                // Its own step may come first: at most its speed after the step (which stays
-                // within its speed and acceleration or its type's speeds) and what it carries.
-                const float speed = std::max({std::fabs(o->speed) + std::fabs(d->accerlation * dt),
-                                              std::fabs(d->initspeed), std::fabs(d->maxspeed)});
-                const float carried = d->inertia ? o->carried.length() : 0.0f;
-                // The slack covers rounding, which far from the origin grows with the
-                // coordinates.
-                const float rounding = (std::fabs(o->x) + std::fabs(o->y) + std::fabs(o->z)) * 1e-6f;
-                const float flown = (speed + carried) * std::fabs(dt) * 1.01f + 1e-3f + rounding;
-                // What cannot be bounded is always asked about.
-                if (d->radius + flown < std::numeric_limits<float>::infinity())
-                    reach = d->radius + flown;
-            }
-            shots.push_back(index);
-            shotBalls.add(o ? o->position() : CVec3(), reach);
-        }
-    }
-    shotStart[cells] = int(shots.size());
-    shotBalls.close();
-}
-
-void PassBodies::takeRocks(const GameMap *map, const MotionHooks &hooks)
-{
-    rocks.clear();
-    rockStart.clear();
-    rocksAround.clear();
-    if (!map)
-        return;
-    const AsteroidGrid &grid = map->fineGrid;
-    const std::vector<Asteroid> &standing = map->fixedAsteroids;
-    const size_t cells = size_t(std::max(grid.header.columns, 0)) * size_t(std::max(grid.header.rows, 0));
-    rockStart.assign(cells + 1, 0);
-    for (size_t cell = 0; cell < cells; ++cell) {
-        rockStart[cell] = int(rocks.size());
-        // The step bound only guards against a chain that was broken by hand.
-        size_t steps = 0;
-        for (int i = cell < grid.head.size() ? grid.head[cell] : -1;
-             i >= 0 && size_t(i) < standing.size() && steps <= standing.size(); i = standing[size_t(i)].next, ++steps) {
-            const Asteroid &s = standing[size_t(i)];
-            rocks.push_back({CVec3(s.x, s.y, s.z), hooks.radiusOf(s.model), i});
-        }
-    }
-    rockStart[cells] = int(rocks.size());
-
-    const int columns = std::max(grid.header.columns, 0), rows = std::max(grid.header.rows, 0);
-    rocksAround.assign(cells, false);
-    for (int c = 0; c < columns; ++c)
-        for (int r = 0; r < rows; ++r) {
-            const size_t cell = size_t(c) * size_t(rows) + size_t(r);
-            if (rockStart[cell] == rockStart[cell + 1])
-                continue;
-            for (int ac = std::max(c - 1, 0); ac <= std::min(c + 1, columns - 1); ++ac)
-                for (int ar = std::max(r - 1, 0); ar <= std::min(r + 1, rows - 1); ++ar)
-                    rocksAround[size_t(ac) * size_t(rows) + size_t(ar)] = true;
-        }
 }
 
 BulletHit bulletHits(Battle &battle, GameMap *map, int index, const CVec3 &from, const PassBodies &bodies,

@@ -8,6 +8,10 @@
 #include "data/AttributeRepository.h"
 #include "world/map/GameMap.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
 namespace {
 
 // How many bullets ahead of the one being worked on the pass asks for terrain cells.
@@ -38,21 +42,22 @@ bool bulletPass(Battle &battle, GameMap *map, const MotionHooks &motionHooks, co
     bodies.take(battle, map, motionHooks, dt);
     const BulletPulls pulls(battle.definitions, dt);
     // While a bullet is worked on, the terrain cell of one a few slots ahead is asked for, so
-    // that it has arrived when that bullet's turn comes and is still there. `ahead` is the
-    // last slot asked for, kSlots once the walk ahead has passed the last bullet.
-    int ahead = map ? -1 : BulletTable::kSlots;
-    const auto askAhead = [&] {
-        if (ahead >= BulletTable::kSlots)
-            return;
-        const int next = battle.bullets.nextActive(ahead + 1);
-        ahead = next >= 0 ? next : BulletTable::kSlots;
-        if (next >= 0)
-            prefetchFieldCell(*map, *battle.bullets.get(next), dt);
-    };
-    for (int i = 0; i < kLookAhead; ++i)
-        askAhead();
+    // that it has arrived when that bullet's turn comes and is still there. The slots ahead
+    // are those taken as the pass begins, listed once; one freed since is skipped, one taken
+    // since goes without.
+    std::array<std::uint16_t, BulletTable::kSlots> taken;
+    int count = 0;
+    if (map)
+        battle.bullets.forEach([&](int index, const Bullet &) { taken[size_t(count++)] = std::uint16_t(index); });
+    for (int i = 0; i < std::min(count, kLookAhead); ++i)
+        prefetchFieldCell(*map, *battle.bullets.get(taken[size_t(i)]), dt);
+    int ahead = 0; // the first listed slot after the bullet being worked on
     battle.bullets.forEach([&](int index, Bullet &b) {
-        askAhead();
+        while (ahead < count && taken[size_t(ahead)] <= index)
+            ++ahead;
+        if (ahead + kLookAhead - 1 < count)
+            if (const Bullet *next = battle.bullets.get(taken[size_t(ahead + kLookAhead - 1)]))
+                prefetchFieldCell(*map, *next, dt);
         if (!(b.life > 0.0f))
             return;
         const CVec3 from = b.position();

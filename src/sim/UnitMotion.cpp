@@ -7,7 +7,9 @@
 #include "sim/MotionHooks.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -58,6 +60,18 @@ float impulseShare(float value, float strength)
     return std::fabs(value) / strength;
 }
 
+// The share of the inertia kept over dt steps, 0.99^dt. Every unit of a tick asks it for the
+// same dt, and a power is dear: the last one is kept (per thread; it depends on dt alone).
+float inertiaKept(float dt)
+{
+    thread_local float lastDt = 0.0f, lastKept = 1.0f;
+    if (std::bit_cast<std::uint32_t>(dt) != std::bit_cast<std::uint32_t>(lastDt)) {
+        lastKept = static_cast<float>(std::pow(kInertiaKept, double(dt)));
+        lastDt = dt;
+    }
+    return lastKept;
+}
+
 void inertia(Unit &u, const UnitDefinition &d, float dt)
 {
     u.x += u.sx * dt;
@@ -67,7 +81,7 @@ void inertia(Unit &u, const UnitDefinition &d, float dt)
     u.a += u.sa * dt;
     u.sb = clampSymmetric(u.sb, d.maxliftspeed);
     u.b += u.sb * dt;
-    const float h = static_cast<float>(std::pow(kInertiaKept, double(dt)));
+    const float h = inertiaKept(dt);
     u.sz *= h;
     u.sb *= h;
     if (u.damping) {

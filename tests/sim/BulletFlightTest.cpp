@@ -4,8 +4,10 @@
 #include "math/Angles.h"
 #include "sim/BulletFlight.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -64,6 +66,72 @@ TEST(BulletFlight, AHomingBulletTurnsToItsTargetAndFliesOnStraightWhenItIsGone)
     EXPECT_EQ(newcomer, target);
     bulletStep(f.battle, b, 1.0f, f.hooks);
     EXPECT_EQ(s.yaw, yaw);
+}
+
+TEST(BulletFlight, ATurningBulletFliesAlongTheDirectionItTurnedToAndItsAnglesShowIt)
+{
+    Fixture f;
+    // A seeker homing on a target it keeps passing: it turns every step, for a long time.
+    const int target = f.make(Target, 130, 110, 5, 0, 2);
+    const int b = f.shoot(Seeker, -1, 100, 100, 0, 0, 0, target);
+    Bullet &s = f.bullet(b);
+    s.homing = true;
+    for (int step = 0; step < 400; ++step) {
+        const CVec3 before = s.position();
+        bulletStep(f.battle, b, 1.0f, f.hooks);
+        const CVec3 heading = s.heading();
+        // It moved by exactly its heading times its speed, and the heading is still of unit
+        // length however often it turned.
+        ASSERT_EQ(s.x, before.x + heading.x * 2.0f) << step;
+        ASSERT_EQ(s.y, before.y + heading.y * 2.0f) << step;
+        ASSERT_EQ(s.z, before.z + heading.z * 2.0f) << step;
+        ASSERT_NEAR(heading.length(), 1.0f, 1e-6f) << step;
+        // What the renderer draws from the angles points the same way.
+        ASSERT_GT(forwardVector(s.yaw, s.pitch).dot(heading), 1.0f - 1e-6f) << step;
+    }
+    EXPECT_LT(s.position().minus(CVec3(130, 110, 5)).length(), 20.0f) << "still round its target";
+
+    // Angles set from outside (a script's) take over, and a copy flies the same way.
+    s.yaw = 90.0f;
+    s.pitch = -10.0f;
+    const Bullet copy = s;
+    for (const Bullet *one : {static_cast<const Bullet *>(&s), &copy}) {
+        const CVec3 h = one->heading(), w = forwardVector(90.0f, -10.0f);
+        EXPECT_TRUE(h.x == w.x && h.y == w.y && h.z == w.z);
+    }
+}
+
+TEST(BulletFlight, ATurnedBulletsAnglesAreItsDirectionsToATenThousandthOfADegree)
+{
+    // The angles a turning bullet shows are worked out in single precision; against the
+    // exact angles (in double precision) of directions in every quadrant and at the poles.
+    for (int yaw = -180; yaw < 540; yaw += 7)
+        for (int pitch = -90; pitch <= 90; pitch += 3) {
+            const CVec3 d = forwardVector(float(yaw) + 0.37f, float(pitch));
+            const double x = d.x, y = d.y, z = d.z;
+            const double exactPitch = radiansToDegrees(std::atan2(z, std::hypot(x, y)));
+            const double exactYaw = radiansToDegrees(std::atan(-x / y)) + (y < 0.0 ? 180.0 : 0.0);
+            float shownYaw = 0, shownPitch = 0;
+            anglesOfDirection(d, &shownYaw, &shownPitch);
+            ASSERT_NEAR(shownPitch, exactPitch, 1e-4) << yaw << " " << pitch;
+            // Straight up or down the yaw is whatever is left of the rounding.
+            if (std::abs(pitch) < 90) {
+                ASSERT_NEAR(shownYaw, exactYaw, 1e-4) << yaw << " " << pitch;
+            }
+        }
+    // The rule's own cases: along ±x (y = 0), straight up and down, and no direction at all.
+    struct Case {
+        CVec3 d;
+        float yaw, pitch;
+    };
+    for (const Case &c :
+         {Case{{-1, 0, 0}, 90, 0}, Case{{1, 0, 0}, 270, 0}, Case{{0, 1, 0}, 0, 0}, Case{{0, -1, 0}, 180, 0},
+          Case{{0, 0, 1}, 270, 90}, Case{{0, 0, -1}, 270, -90}, Case{{0, 0, 0}, 270, 0}}) {
+        float yaw = 0, pitch = 0;
+        anglesOfDirection(c.d, &yaw, &pitch);
+        EXPECT_NEAR(yaw, c.yaw, 1e-4f) << c.d.x << " " << c.d.y << " " << c.d.z;
+        EXPECT_NEAR(pitch, c.pitch, 1e-3f) << c.d.x << " " << c.d.y << " " << c.d.z;
+    }
 }
 
 TEST(BulletFlight, InertiaCarriesTheFiringUnitsVelocityAndSpeedStopsAtTheTop)

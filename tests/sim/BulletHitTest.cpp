@@ -3,12 +3,14 @@
 #include "CombatFixture.h"
 
 #include "math/Angles.h"
+#include "math/CSpatialGrid.h"
 #include "sim/BulletFlight.h"
 #include "sim/PlugFire.h"
 #include "world/map/GameMap.h"
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 using namespace combat;
 
@@ -432,4 +434,26 @@ TEST(BulletHit, AModsTyposNeverTurnIntoInfiniteOrNaNState)
         bulletStep(f.battle, wild, 1.5f, f.hooks);
     for (float v : {w.x, w.y, w.z, w.yaw, w.pitch, w.speed})
         EXPECT_TRUE(std::isfinite(v)) << v;
+}
+
+TEST(BulletHit, TheGridsFindTheCellsOfTheirOwnRoundingRule)
+{
+    // Every bullet asks the unit and bullet grids for cells: truncate the coordinate, divide by
+    // the cell size, truncate again. Whole sizes take a product and a shift for the division;
+    // the cells must be the divided ones everywhere, at every cell's edges and far out.
+    for (const float size : {1.0f, 3.0f, 7.0f, 40.0f, 64.0f, 1000.0f, 65536.0f, 2.5f, 0.3f}) {
+        CSpatialGrid grid;
+        grid.resize(10, 10, size, 1);
+        const auto divided = [size](float v) { return int(std::trunc(std::trunc(double(v)) / size)); };
+        std::vector<float> coordinates;
+        for (float v = -3000.0f; v < 3000.0f; v += 0.37f)
+            coordinates.push_back(v);
+        for (int k = -50; k <= 50; ++k)
+            for (const float off : {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f})
+                coordinates.push_back(float(k) * size + off);
+        for (const float v : {1e9f, -1e9f, 999999936.0f, -999999936.0f, 123456789.0f, 2147483.0f * 100.0f})
+            coordinates.push_back(v);
+        for (const float v : coordinates)
+            ASSERT_EQ(grid.cellIndexOf(v), divided(v)) << "size " << size << " at " << v;
+    }
 }
