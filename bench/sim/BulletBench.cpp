@@ -79,8 +79,17 @@ int main(int argc, char **argv)
                 mean / 14.0 * 100.0);
     std::printf("the same in the thread's time on a core: %.3f ms a tick\n", cpu / ticks);
     std::printf("battle hash after %d ticks: %016llx\n", ticks, static_cast<unsigned long long>(battleHash(b)));
-    // The bullets share their 5 % with the units' motion and contact (tick_bench), about half each.
-    std::printf("goal: bullets and motion together at most 5 %% of one core, the bullets' half 2.5 %%: %s\n",
-                mean / 14.0 <= 0.025 ? "met" : "NOT met");
+    // The bullets share their 5 % of a core with the units' motion and contact: measured here on
+    // the same 512 units after the hash, so that the hash stays the bullets' alone.
+    double motionCpu = 0.0;
+    const double motion = bench.motionAndContact(ticks, motionCpu);
+    std::printf("motion and contact of the same units: %.3f ms a tick, %.3f ms in the thread's time\n", motion,
+                motionCpu);
+    const double together = mean + motion, togetherCpu = cpu / ticks + motionCpu;
+    std::printf("bullets and motion together: %.3f ms = %.2f %% of one core (%.3f ms = %.2f %% in the thread's "
+                "time)\n",
+                together, together / 14.0 * 100.0, togetherCpu, togetherCpu / 14.0 * 100.0);
+    std::printf("goal: bullets and motion together at most 5 %% of one core: %s\n",
+                togetherCpu / 14.0 <= 0.05 ? "met" : "NOT met");
     return 0;
 }

@@ -8,6 +8,8 @@
 #include "data/AttributeRepository.h"
 #include "input/KeyboardManager.h"
 #include "input/MouseManager.h"
+#include "sim/UnitContact.h"
+#include "sim/UnitMotion.h"
 #include "ui/InterfaceManager.h"
 #include "world/GameWorld.h"
 #include "world/HeadlessWindow.h"
@@ -16,6 +18,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 
 #include <cstdio>
 #include <ctime>
@@ -78,6 +81,31 @@ public:
     Battle &battle() { return world.battle; }
     float width() const { return float(world.map->columns) * world.map->cellSize; }
     float height() const { return float(world.map->rows) * world.map->cellSize; }
+
+    // The units' motion and contact work alone, the same calls the tick makes, for `ticks` ticks
+    // of 14 ms with every unit flying forward and every third turning. Returns the mean per tick
+    // in milliseconds on the clock and, through `cpuMs`, in the thread's time on a core.
+    double motionAndContact(int ticks, double &cpuMs)
+    {
+        Battle &b = world.battle;
+        const double cpuBefore = threadCpuMs();
+        QElapsedTimer timer;
+        timer.start();
+        for (int t = 0; t < ticks; ++t) {
+            b.contactGrid.clear();
+            b.forEachUnit([&](int i, const Unit &u) { b.contactGrid.insert(i, u.x, u.y); });
+            b.forEachUnit([&](int i, const Unit &) {
+                Unit &u = b.units[size_t(i)];
+                u.fd = true;
+                u.lt = (i % 3) == 0;
+                unitContactStep(b, i, *world.map, world.motionHooks);
+            });
+            b.forEachUnit([&](int i, const Unit &) { unitMotionStep(b, i, 14.0f, world.motionHooks); });
+        }
+        const double mean = double(timer.nsecsElapsed()) / 1e6 / ticks;
+        cpuMs = (threadCpuMs() - cpuBefore) / ticks;
+        return mean;
+    }
 
     // Fills the free unit slots with the mod's types in turn, at random places and headings,
     // on teams 0 and 1 by turns; created(unit) is called for each.

@@ -6,8 +6,6 @@
 #include "SkirmishBench.h"
 #include "sim/BattleHash.h"
 #include "sim/ComputerCommanders.h"
-#include "sim/UnitContact.h"
-#include "sim/UnitMotion.h"
 #include "sim/UnitThink.h"
 
 #include <QElapsedTimer>
@@ -45,21 +43,8 @@ int main(int argc, char **argv)
     const std::uint64_t hash = battleHash(b);
 
     // The motion and contact work alone: the same calls the tick makes, on the same units.
-    const double cpuBefore = threadCpuMs();
-    timer.restart();
-    for (int t = 0; t < ticks; ++t) {
-        b.contactGrid.clear();
-        b.forEachUnit([&](int i, const Unit &u) { b.contactGrid.insert(i, u.x, u.y); });
-        b.forEachUnit([&](int i, const Unit &) {
-            Unit &u = b.units[size_t(i)];
-            u.fd = true;
-            u.lt = (i % 3) == 0;
-            unitContactStep(b, i, *world.map, world.motionHooks);
-        });
-        b.forEachUnit([&](int i, const Unit &) { unitMotionStep(b, i, 14.0f, world.motionHooks); });
-    }
-    const double motion = double(timer.nsecsElapsed()) / 1e6 / ticks;
-    const double motionCpu = (threadCpuMs() - cpuBefore) / ticks;
+    double motionCpu = 0.0;
+    const double motion = bench.motionAndContact(ticks, motionCpu);
 
     const int unitsAfterPlainTicks = b.unitCount();
 
