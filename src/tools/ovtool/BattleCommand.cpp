@@ -10,6 +10,7 @@
 #include "tools/ovtool/BattleOptions.h"
 #include "tools/ovtool/BattleReport.h"
 #include "tools/ovtool/BattleRunner.h"
+#include "tools/ovtool/BattleTimeline.h"
 #include "world/GameWorld.h"
 #include "world/map/GameMap.h"
 
@@ -110,6 +111,10 @@ int battleCommand(const QStringList &args)
         ++tick;
         if (tick % options.hashEvery == 0)
             report.hashes.push_back({tick, battleHash(battle)});
+        if (options.timelineEvery > 0 && tick % options.timelineEvery == 0) {
+            const QByteArray line = battleTimeline(battle, double(tick) * BattleOptions::kTickMilliseconds / 1000.0);
+            std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+        }
         if (!story) {
             int winner = -1;
             decided = sidesWithBases(battle, &winner) <= 1;

@@ -6,11 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 const char *const kBattleUsage =
     "ovtool battle MAPFILE [--mod DIR] [--side RACE[:ALLY[:COMMANDERS[:LEVEL]]]]... [--seed N] "
-    "[--ticks T | --seconds S] [--hash-every K] [--no-script] [--json]";
+    "[--ticks T | --seconds S] [--hash-every K] [--timeline SECONDS] [--no-script] [--json]";
 
 namespace {
 
@@ -93,7 +94,8 @@ bool parseBattleOptions(const QStringList &args, BattleOptions &options, QString
         const QString &arg = args[i];
         const bool takesValue = arg == QLatin1String("--mod") || arg == QLatin1String("--side")
                                 || arg == QLatin1String("--seed") || arg == QLatin1String("--ticks")
-                                || arg == QLatin1String("--seconds") || arg == QLatin1String("--hash-every");
+                                || arg == QLatin1String("--seconds") || arg == QLatin1String("--hash-every")
+                                || arg == QLatin1String("--timeline");
         if (takesValue && i + 1 >= args.size()) {
             error = arg + QStringLiteral(" needs a value");
             usage = true;
@@ -142,6 +144,14 @@ bool parseBattleOptions(const QStringList &args, BattleOptions &options, QString
                 return false;
             }
             options.hashEvery = int(number);
+        } else if (arg == QLatin1String("--timeline")) {
+            bool ok = false;
+            qint64 every = 0;
+            if (!secondsToTicks(value.toDouble(&ok), every) || !ok || every < 1) {
+                error = QStringLiteral("--timeline %1: not a number of seconds above 0").arg(value);
+                return false;
+            }
+            options.timelineEvery = int(std::min<qint64>(every, kMaxTicks));
         } else if (arg.startsWith(u'-') && arg.size() > 1) {
             error = QStringLiteral("unknown option ") + arg;
             usage = true;

@@ -38,6 +38,7 @@ struct BattleOptions {
     std::uint32_t seed = kDefaultSeed;
     qint64 ticks = 0;
     int hashEvery = kDefaultHashEvery;
+    int timelineEvery = 0; // ticks between two lines of the battle's course on standard error; 0 none
     bool json = false;
     bool noScript = false;
 };

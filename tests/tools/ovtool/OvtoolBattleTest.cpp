@@ -102,6 +102,26 @@ TEST(OvtoolBattle, TheSameSeedGivesTheSameBattleAndAnotherSeedAnother)
     EXPECT_TRUE(text.out.contains("final     " + first["finalHash"].toString().toUtf8())) << text.out.toStdString();
 }
 
+TEST(OvtoolBattle, TheTimelineShowsEachTeamAtItsTimesWithoutChangingTheBattle)
+{
+    const QStringList args{builtMap("skirmish4"), "--side", "1", "--side", "2", "--seed", "4", "--seconds", "2.8"};
+    const ProgramRun plain = battle(args);
+    const ProgramRun traced = battle(args + QStringList{"--timeline", "1.4"});
+    ASSERT_EQ(traced.status, 0) << traced.err.toStdString();
+    EXPECT_EQ(traced.out, plain.out) << "the same battle";
+    QStringList lines;
+    for (const QString &line : QString::fromUtf8(traced.err).split(u'\n'))
+        if (line.contains(QLatin1String("  team ")))
+            lines << line.simplified();
+    ASSERT_EQ(lines.size(), 4) << traced.err.toStdString() << "two teams at 1.4 s and at 2.8 s";
+    EXPECT_TRUE(lines[0].startsWith("1 s team 0 resources ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[3].startsWith("3 s team 1 resources ")) << lines[3].toStdString();
+    for (const QString &line : lines) {
+        EXPECT_TRUE(line.contains(" bases 1 (")) << line.toStdString();
+        EXPECT_TRUE(line.contains(" commanders 1/1 (capsules 0)")) << line.toStdString();
+    }
+}
+
 TEST(OvtoolBattle, TheSidesAreTheMenusRowsAndTheReportShowsThem)
 {
     const QJsonObject o = battleJson({builtMap("skirmish4"), "--side", "1", "--side", "3:2:2:1", "--side", "2:2:6:3",
@@ -286,6 +306,7 @@ TEST(OvtoolBattle, RefusedInputIsOneLineAndStatusTwo)
         {{duel, "--ticks", "10", "--seconds", "1"}, "give one"},
         {{duel, "--seconds", "nan"}, "--seconds"},
         {{duel, "--hash-every", "0"}, "--hash-every"},
+        {{duel, "--timeline", "0"}, "--timeline"},
         {{duel, "--ticks"}, "needs a value"},
         {{duel, "--fast"}, "unknown option --fast"},
         {{}, "no map given"},
