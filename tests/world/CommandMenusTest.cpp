@@ -10,10 +10,13 @@
 namespace {
 
 struct Command : Game {
+    static constexpr int kPlayerRace = 1;
     Command()
     {
         choose("duel");
         setRows({true, true, false, false});
+        // The player's race is chosen, not drawn: the shop's tests need its flagship's magazine.
+        refs().singleplaymenu.race[0]->currentline = kPlayerRace;
         EXPECT_TRUE(startSkirmish());
         world->choosePilot(0);
         // The hangar has turned away (no interface update turns it here).

@@ -30,6 +30,13 @@ QImage terrain(const MapLayout &m)
                 const float n = 0.5f + 0.5f * fractalNoise2(x / 24.0f, y / 24.0f, 4096, 3, m.seed + uint32_t(f.kind));
                 channel[f.kind] = std::max(channel[f.kind], f.strength * (1.0f - d * d) * (0.5f + n));
             }
+            // A way-point is open space: the units' routes lead through it, and a builder sent
+            // there must be able to stop at it. Rocks thin out towards it and stop at its edge.
+            for (const MapLayout::Point &w : m.wayPoints) {
+                const float d = std::hypot(x - w.x, y - w.y) / w.radius;
+                if (d < 2.0f)
+                    channel[MapLayout::Field::Asteroids] *= std::max(0.0f, d - 1.0f);
+            }
             auto byte = [](float v) { return std::clamp(int(v * 255.0f), 0, 255); };
             // Asteroid fields stay below 255: only values 1-254 can make rocks.
             image.setPixel(x, y,
