@@ -198,6 +198,10 @@ void GameWorld::placeBase(int team, std::vector<int> &startPoints)
     t.startPoint = chosen;
     t.startX = w.x;
     t.startY = w.y;
+    // Until the builder picks a strategic target, the flagships sent to it gather at home
+    // rather than at the map's corner.
+    t.strategicX = w.x;
+    t.strategicY = w.y;
     std::erase(startPoints, chosen);
 }
 

@@ -43,6 +43,13 @@ TEST(BattleAi, TwoComputerSidesLeaveTheirBasesAndFight)
             EXPECT_TRUE(b.unit(c.unit)->ai) << "every flagship is flown by the computer";
         }
     ASSERT_GE(flagships, 2);
+    // Before any strategic target is chosen, the flagships sent to it gather at home.
+    for (int t = 0; t < 2; ++t) {
+        const Team &team = b.teams[size_t(t)];
+        EXPECT_EQ(team.strategicUnit, -1);
+        EXPECT_EQ(team.strategicX, team.startX) << "team " << t;
+        EXPECT_EQ(team.strategicY, team.startY) << "team " << t;
+    }
     std::array<float, 512> startX{}, startY{};
     b.forEachUnit([&](int i, const Unit &u) {
         startX[size_t(i)] = u.x;
