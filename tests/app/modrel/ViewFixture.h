@@ -42,6 +42,7 @@ struct ViewWindow {
         QMouseEvent e(QEvent::MouseButtonPress, QPointF(p), QPointF(view->mapToGlobal(p)), button, button, modifiers);
         QApplication::sendEvent(view.get(), &e);
         held = button;
+        heldButton = button;
     }
     void move(QPoint p)
     {
@@ -51,10 +52,11 @@ struct ViewWindow {
     }
     void release(QPoint p, Qt::KeyboardModifiers modifiers = {})
     {
-        QMouseEvent e(QEvent::MouseButtonRelease, QPointF(p), QPointF(view->mapToGlobal(p)), held, Qt::NoButton,
+        QMouseEvent e(QEvent::MouseButtonRelease, QPointF(p), QPointF(view->mapToGlobal(p)), heldButton, Qt::NoButton,
                       modifiers);
         QApplication::sendEvent(view.get(), &e);
         held = Qt::NoButton;
+        heldButton = Qt::NoButton;
     }
     void click(QPoint p, Qt::KeyboardModifiers modifiers = {})
     {
@@ -75,4 +77,5 @@ struct ViewWindow {
     }
 
     Qt::MouseButtons held = Qt::NoButton;
+    Qt::MouseButton heldButton = Qt::NoButton;
 };

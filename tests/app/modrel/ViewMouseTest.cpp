@@ -2,6 +2,8 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
+
 namespace {
 
 // A top view in ortho with a few vertices away from the edit axes (which sit at the origin).
@@ -26,7 +28,8 @@ TEST(ModrelViewMouse, ClickSelectsTheNearestVertexAndShiftClickDeselects)
     REQUIRE_DISPLAY();
     TopWindow w;
     w.view->setEditControl(0);
-    const QPoint p = w.at(w.position(0)) + QPoint(4, -3);
+    // Within 7.5 pixels of the vertices, more than 5 from the edit axes that will sit on them.
+    const QPoint p = w.at(w.position(0)) + QPoint(-6, 3);
     w.click(p);
     int selected = 0;
     for (const auto &v : w.model.vertices)
@@ -165,7 +168,8 @@ TEST(ModrelViewMouse, ScaleThroughAZeroOffsetStaysFinite)
     TopWindow w;
     for (const auto &v : w.model.vertices)
         v->selected = true;
-    w.model.centreCoordinate(SelectVertices);
+    // On the view's middle column, so that a pixel there is exactly c's x.
+    w.model.coordinate.setPosition(CVec3(0.0f, -0.75f, 0.0f));
     const CVec3 c = w.model.coordinate.position();
     w.view->setEditControl(2);
     const QPoint grab = w.at(c.plus(CVec3(0.6f, 0.0f, 0.0f)));
@@ -181,6 +185,7 @@ TEST(ModrelViewMouse, ScaleThroughAZeroOffsetStaysFinite)
         EXPECT_TRUE(std::isfinite(v->x));
         EXPECT_TRUE(std::isfinite(v->y));
         EXPECT_TRUE(std::isfinite(v->z));
+        EXPECT_LT(std::fabs(v->x), 10.0f);
     }
     EXPECT_FLOAT_EQ(w.position(0).y, -1.0f) << "only x scales";
 }
