@@ -41,8 +41,8 @@ void buildModel(CMyModel &model, int surfaces)
         for (int s = 0; s < segments; ++s) {
             const double theta = 2 * M_PI * s / segments;
             const double bump = 1.0 + 0.1 * std::sin(7 * theta) * std::sin(5 * phi);
-            model.addVertex(float(bump * std::sin(phi) * std::cos(theta)), float(bump * std::sin(phi) * std::sin(theta)),
-                            float(bump * std::cos(phi)));
+            model.addVertex(float(bump * std::sin(phi) * std::cos(theta)),
+                            float(bump * std::sin(phi) * std::sin(theta)), float(bump * std::cos(phi)));
         }
     }
     for (int r = 0; r < rings; ++r)
@@ -91,15 +91,16 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "modrel_view_bench: no window\n");
         return 1;
     }
-    std::printf("modrel view, 640 x 480, %d surfaces and %d vertices against an empty document\n",
-                full.surfaceCount(), full.vertexCount());
+    std::printf("modrel view, 640 x 480, %d surfaces and %d vertices against an empty document\n", full.surfaceCount(),
+                full.vertexCount());
     std::printf("%-28s %12s %12s %8s\n", "look", "empty ms", "model ms", "ratio");
     struct Look {
         const char *name;
         int control;
         bool wire;
     };
-    for (const Look look : {Look{"filled, view control", 0, false}, Look{"wires + vertices, edit", 1, true}}) {
+    for (const Look look : {Look{"filled, view control", 0, false}, Look{"wires, view control", 0, true},
+                            Look{"filled + vertices, edit", 1, false}, Look{"wires + vertices, edit", 1, true}}) {
         if (look.control == 0)
             view.setViewControl();
         else

@@ -1,6 +1,5 @@
 #include "app/modrel/COpenGL.h"
 
-
 #include <QFocusEvent>
 #include <QSurfaceFormat>
 
@@ -195,7 +194,8 @@ void COpenGL::generateMapModel()
         double wx = 0.0, wy = 0.0, wz = 0.0;
         if (projectPoint(m, v->position(), &wx, &wy, &wz))
             window.set(float(wx), float(wy), 0.0f);
-        const int n = mapperModel->addVertex(float((window.x - w / 2) / scale), float((window.y - h / 2) / scale), 0.1f);
+        const int n =
+            mapperModel->addVertex(float((window.x - w / 2) / scale), float((window.y - h / 2) / scale), 0.1f);
         v->link = mapperModel->vertices[n].get();
     }
     for (const auto &s : model->surfaces)

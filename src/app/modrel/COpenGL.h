@@ -30,8 +30,8 @@ public:
     bool ortho = false;
     bool coordinateShow = true;
     GLView view = ViewUser;
-    int editMode = 0;  // 0 move, 1 rotate, 2 scale, 3 mirror, 4 align, 5 axis adjust
-    int control = 0;   // 0 view, 1 edit, 2 build
+    int editMode = 0;   // 0 move, 1 rotate, 2 scale, 3 mirror, 4 align, 5 axis adjust
+    int control = 0;    // 0 view, 1 edit, 2 build
     int structKind = 0; // 0 vertex, 1 triangle, 2 quad, 3 fan, 4 polygon, 5 sphere, 6 cylinder, 7 ring
     GLSelection selection = SelectVertices;
     GLEditAxis pickedAxis = AxisNone;

@@ -57,7 +57,8 @@ void COpenGL::loadTextures()
 {
     for (int n = 0; n < 256; ++n) {
         QImage picture;
-        if (!picture.load(QStringLiteral("./data/%1.jpg").arg(n)) && !picture.load(QStringLiteral("./data/%1.png").arg(n)))
+        if (!picture.load(QStringLiteral("./data/%1.jpg").arg(n))
+            && !picture.load(QStringLiteral("./data/%1.png").arg(n)))
             continue; // the slot stays empty: such surfaces draw untextured
         const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888).mirrored();
         glGenTextures(1, &textures[n]);
@@ -148,6 +149,9 @@ void COpenGL::drawModel(CMyModel &document, bool cullBackFaces, bool showVertice
     if (cullBackFaces) {
         glCullFace(GL_BACK);
         glEnable(GL_CULL_FACE);
+        // No back face is left to outline; filling both lets the driver keep its fast path.
+        if (!wireframe)
+            glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     } else {
         glDisable(GL_CULL_FACE);
     }

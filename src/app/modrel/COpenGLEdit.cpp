@@ -83,11 +83,8 @@ void COpenGL::mousePressEvent(QMouseEvent *event)
             grabHandleAt(pressX, pressY);
         setCursor(Qt::SizeAllCursor);
         break;
-    case Qt::MiddleButton:
-        setCursor(control == 0 ? Qt::SizeVerCursor : Qt::SizeAllCursor);
-        break;
-    default:
-        break;
+    case Qt::MiddleButton: setCursor(control == 0 ? Qt::SizeVerCursor : Qt::SizeAllCursor); break;
+    default: break;
     }
     update();
 }

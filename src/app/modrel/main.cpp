@@ -78,9 +78,7 @@ int main(int argc, char **argv)
         views[i] = v;
         grid->addWidget(v, i / 2, i % 2);
         QObject::connect(v, &COpenGL::statusOut, tip, &QLabel::setText);
-        QObject::connect(v, &COpenGL::termOut, [](const QString &line) {
-            QTextStream(stderr) << line << '\n';
-        });
+        QObject::connect(v, &COpenGL::termOut, [](const QString &line) { QTextStream(stderr) << line << '\n'; });
     }
     for (COpenGL *v : views)
         QObject::connect(v, &COpenGL::activated, [v, views] {
@@ -107,9 +105,18 @@ int main(int argc, char **argv)
             orth = v->ortho;
             axes = v->coordinateShow;
         });
-    key(Qt::Key_W, [&] { wire = !wire; all([&](COpenGL *v) { v->setWireFrame(wire); }); });
-    key(Qt::Key_O, [&] { orth = !orth; all([&](COpenGL *v) { v->setOrtho(orth); }); });
-    key(Qt::Key_D, [&] { axes = !axes; all([&](COpenGL *v) { v->setCoordinateShow(axes); }); });
+    key(Qt::Key_W, [&] {
+        wire = !wire;
+        all([&](COpenGL *v) { v->setWireFrame(wire); });
+    });
+    key(Qt::Key_O, [&] {
+        orth = !orth;
+        all([&](COpenGL *v) { v->setOrtho(orth); });
+    });
+    key(Qt::Key_D, [&] {
+        axes = !axes;
+        all([&](COpenGL *v) { v->setCoordinateShow(axes); });
+    });
     key(Qt::Key_R, [&] { all([](COpenGL *v) { v->setView(int(v->view), true); }); });
     key(Qt::Key_V, [&] { all([](COpenGL *v) { v->setViewControl(); }); });
     for (int mode = 0; mode < 6; ++mode)

@@ -58,9 +58,7 @@ BuildPending::Pick BuildPending::connect(CMyModel &model, int kind, int vertex)
         if (used >= kFanPicks)
             clear();
         break;
-    default:
-        clear();
-        return Pick::Wrong;
+    default: clear(); return Pick::Wrong;
     }
     model.touch();
     return Pick::SurfaceAdded;

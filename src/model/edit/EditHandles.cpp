@@ -74,9 +74,7 @@ int handleAxes(GLEditAxis handle, int axes[2])
     switch (handle) {
     case AxisX:
     case AxisY:
-    case AxisZ:
-        axes[0] = int(handle) - 1;
-        return 1;
+    case AxisZ: axes[0] = int(handle) - 1; return 1;
     case AxisXY:
         axes[0] = 0;
         axes[1] = 1;
@@ -89,8 +87,7 @@ int handleAxes(GLEditAxis handle, int axes[2])
         axes[0] = 0;
         axes[1] = 2;
         return 2;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -187,13 +184,10 @@ float planeAngle(GLEditAxis handle, const CVec3 &c, const CVec3 &p)
     const CVec3 d = p.minus(c);
     switch (handle) {
     case AxisX:
-    case AxisYZ:
-        return std::atan2(d.z, d.y);
+    case AxisYZ: return std::atan2(d.z, d.y);
     case AxisY:
-    case AxisZX:
-        return std::atan2(d.x, d.z);
-    default:
-        return std::atan2(d.y, d.x);
+    case AxisZX: return std::atan2(d.x, d.z);
+    default: return std::atan2(d.y, d.x);
     }
 }
 

@@ -62,12 +62,9 @@ void lastFan(Triangles &out, int n, int x)
 ViewPlane viewPlaneFor(GLView view)
 {
     switch (view) {
-    case ViewFront:
-        return {2, 0, 1};
-    case ViewSide:
-        return {1, 2, 0};
-    default:
-        return {0, 1, 2};
+    case ViewFront: return {2, 0, 1};
+    case ViewSide: return {1, 2, 0};
+    default: return {0, 1, 2};
     }
 }
 
@@ -99,20 +96,11 @@ int primitiveVertexCount(int kind, const PrimitiveParams &params)
     const long long x = p.objectX, y = p.objectY;
     long long n = 0;
     switch (kind) {
-    case PrimitivePolygon:
-        n = p.sides + 1LL;
-        break;
-    case PrimitiveSphere:
-        n = (y - 2) * x + 3;
-        break;
-    case PrimitiveCylinder:
-        n = (y - 1) * x + 2;
-        break;
-    case PrimitiveRing:
-        n = x * y + 1;
-        break;
-    default:
-        return 0;
+    case PrimitivePolygon: n = p.sides + 1LL; break;
+    case PrimitiveSphere: n = (y - 2) * x + 3; break;
+    case PrimitiveCylinder: n = (y - 1) * x + 2; break;
+    case PrimitiveRing: n = x * y + 1; break;
+    default: return 0;
     }
     return n > (1LL << 30) ? (1 << 30) : int(n);
 }
@@ -137,7 +125,8 @@ std::vector<CVec3> placePrimitive(int kind, const PrimitiveParams &params, const
         for (int j = 1; j <= y - 2; ++j) {
             const float phi = float(j) * kPi / float(y - 1) - 1.5708f;
             for (int k = 0; k < x; ++k)
-                out.push_back(planePoint(plane, c, d * std::cos(phi), a0 + float(k) * kTwoPi / float(x), d * std::sin(phi)));
+                out.push_back(
+                    planePoint(plane, c, d * std::cos(phi), a0 + float(k) * kTwoPi / float(x), d * std::sin(phi)));
         }
         out.push_back(planePoint(plane, c, 0.0f, 0.0f, d));
         break;
@@ -162,8 +151,7 @@ std::vector<CVec3> placePrimitive(int kind, const PrimitiveParams &params, const
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return out;
 }
@@ -208,8 +196,7 @@ std::vector<std::array<int, 3>> primitiveSurfaces(int kind, const PrimitiveParam
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return out;
 }

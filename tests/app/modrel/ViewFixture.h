@@ -46,8 +46,7 @@ struct ViewWindow {
     }
     void move(QPoint p)
     {
-        QMouseEvent e(QEvent::MouseMove, QPointF(p), QPointF(view->mapToGlobal(p)), Qt::NoButton, held,
-                      Qt::NoModifier);
+        QMouseEvent e(QEvent::MouseMove, QPointF(p), QPointF(view->mapToGlobal(p)), Qt::NoButton, held, Qt::NoModifier);
         QApplication::sendEvent(view.get(), &e);
     }
     void release(QPoint p, Qt::KeyboardModifiers modifiers = {})

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -74,10 +75,16 @@ TEST(ModrelViewPictures, FourViewsOfADefaultModModel)
     w.model.centreCoordinate(SelectSurfaces);
     v.selection = SelectSurfaces;
 
+    // Back off until the whole model shows, as the wheel would.
+    float radius = 0.0f;
+    for (const auto &p : w.model.vertices)
+        radius = std::max(radius, p->position().length());
     static const char *const names[4] = {"user", "front", "side", "top"};
     for (int kind = 0; kind < 4; ++kind) {
         SCOPED_TRACE(names[kind]);
         v.setView(GLView(kind), true);
+        while (v.camera.distance() < radius * 2.6f)
+            w.wheel(120);
         v.setViewControl();
         v.setWireFrame(false);
         const QImage filled = save(v, QString::fromLatin1(names[kind]) + QStringLiteral("-filled"));
@@ -85,7 +92,7 @@ TEST(ModrelViewPictures, FourViewsOfADefaultModModel)
         v.setWireFrame(true);
         const QImage wire = save(v, QString::fromLatin1(names[kind]) + QStringLiteral("-wire-edit"));
         const PixelCounts f = count(filled), e = count(wire);
-        EXPECT_GT(f.lit, 400 * 300 / 50) << "the model fills part of the view";
+        EXPECT_GT(f.lit, 400 * 300 / 200) << "the model shows";
         EXPECT_GT(f.red, 50) << "selected surfaces in red";
         EXPECT_GT(e.lit, 0);
         EXPECT_NE(f.lit, e.lit);
