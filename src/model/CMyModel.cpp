@@ -21,6 +21,7 @@ void CMyModel::reserveSurfaces(int count)
 
 void CMyModel::emptyScene()
 {
+    touch();
     // Groups and surfaces refer to vertices, so they go first.
     motions.clear();
     groups.clear();

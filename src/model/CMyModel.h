@@ -30,6 +30,12 @@ public:
     std::vector<std::unique_ptr<CMyMotion>> motions;
     // The edit-axis point: centre of rotation and scaling.
     CMyVector coordinate;
+    // Moves on whenever the document's geometry, surface values or materials change, so that
+    // views can keep what they derive from it (vertex buffers) until it does. Changes made
+    // through the views' slots and tools move it; code that writes the fields directly calls
+    // touch().
+    quint64 revision = 0;
+    void touch() { ++revision; }
 
     int vertexCount() const { return static_cast<int>(vertices.size()); }
     int surfaceCount() const { return static_cast<int>(surfaces.size()); }

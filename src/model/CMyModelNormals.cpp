@@ -13,6 +13,7 @@ CVec3 CMySurface::centroid() const
 
 void CMyModel::refreshNormalsAfterAppend(int firstAppendedSurface, int firstAppendedVertex)
 {
+    touch();
     for (int i = 0; i < firstAppendedSurface; ++i) {
         CMySurface &s = *surfaces[i];
         if (s.usesSelectedVertex())

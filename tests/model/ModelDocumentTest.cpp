@@ -433,3 +433,34 @@ TEST(ModelDocument, IndicesOutsideTheListsChangeNothing)
     }
     EXPECT_EQ(modelFileBytes(model), before);
 }
+
+// Views keep their vertex buffers until the revision moves on: every edit that changes
+// geometry or normals, emptying and reading a file must move it.
+TEST(ModelDocument, RevisionMovesOnWithEveryChange)
+{
+    CMyModel model;
+    model.addVertex(0, 0, 0);
+    model.addVertex(1, 0, 0);
+    model.addVertex(0, 1, 0);
+    model.addSurface(0, 1, 2);
+    model.vertices[1]->selected = true;
+    quint64 seen = model.revision;
+    auto movedOn = [&] {
+        const bool moved = model.revision != seen;
+        seen = model.revision;
+        return moved;
+    };
+    model.moveAllSelection(CMyVector(0.5f, 0, 0), SelectVertices);
+    EXPECT_TRUE(movedOn());
+    model.rotateAllSelection(AxisZ, 0.3f, SelectVertices);
+    EXPECT_TRUE(movedOn());
+    model.copyAllSelection(SelectVertices);
+    EXPECT_TRUE(movedOn());
+    const QByteArray bytes = modelFileBytes(model);
+    model.emptyScene();
+    EXPECT_TRUE(movedOn());
+    ASSERT_TRUE(readModel(bytes, model, ModelReadMode::Editor, true).ok);
+    EXPECT_TRUE(movedOn());
+    model.touch();
+    EXPECT_TRUE(movedOn());
+}

@@ -16,3 +16,5 @@ void writeMusic(GenOutput &out);
 // terrain files. `addWayPoints` then completes those files with the way-point graphs.
 void writeMapPictures(GenOutput &out, const QString &terrainDirectory);
 void addWayPoints(GenOutput &out);
+// The model editor's texture pictures, into the editor's data folder.
+void writeModrelTextures(GenOutput &out);

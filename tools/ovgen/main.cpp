@@ -1,6 +1,7 @@
 // ovgen: writes the generated part of the default mod into a mod directory.
 // Usage: ovgen MODDIR TERRAINDIR     everything, terrain pictures into TERRAINDIR
 //        ovgen --waypoints MODDIR    adds the way-points to the map files ovtool made
+//        ovgen --modrel-data DIR     the model editor's texture pictures
 #include "ovgen/GenOutput.h"
 #include "ovgen/Models.h"
 #include "ovgen/Pictures.h"
@@ -31,12 +32,17 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc != 3) {
-        std::fprintf(stderr, "Usage: ovgen MODDIR TERRAINDIR | ovgen --waypoints MODDIR\n");
+        std::fprintf(stderr, "Usage: ovgen MODDIR TERRAINDIR | ovgen --waypoints MODDIR | ovgen --modrel-data DIR\n");
         return 2;
     }
     if (QByteArray(argv[1]) == "--waypoints") {
         GenOutput out(QString::fromLocal8Bit(argv[2]));
         addWayPoints(out);
+        return 0;
+    }
+    if (QByteArray(argv[1]) == "--modrel-data") {
+        GenOutput out(QString::fromLocal8Bit(argv[2]));
+        writeModrelTextures(out);
         return 0;
     }
     GenOutput out(QString::fromLocal8Bit(argv[1]));

@@ -1,0 +1,360 @@
+#include "app/modrel/COpenGL.h"
+
+#include "model/edit/Projector.h"
+
+#include <GL/glu.h>
+
+#include <QImage>
+
+#include <cstddef>
+
+namespace {
+
+void loadMatrix(GLenum mode, const double m[16])
+{
+    glMatrixMode(mode);
+    glLoadMatrixd(m);
+}
+
+void applyMaterial(const CMyMaterial *m)
+{
+    static const CMyMaterial defaults;
+    const CMyMaterial &use = m ? *m : defaults;
+    const float shininess = m ? use.shininess : 0.0f;
+    const GLfloat amb[4] = {use.ambient.red, use.ambient.green, use.ambient.blue, use.ambient.alpha};
+    const GLfloat dif[4] = {use.diffuse.red, use.diffuse.green, use.diffuse.blue, use.diffuse.alpha};
+    const GLfloat spe[4] = {use.specular.red, use.specular.green, use.specular.blue, use.specular.alpha};
+    const GLfloat emi[4] = {use.emission.red, use.emission.green, use.emission.blue, use.emission.alpha};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, amb);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, dif);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, spe);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emi);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, shininess);
+}
+
+void vertex(const CVec3 &p)
+{
+    glVertex3f(p.x, p.y, p.z);
+}
+
+} // namespace
+
+void COpenGL::initializeGL()
+{
+    initializeOpenGLFunctions();
+    glReady = true;
+    loadTextures();
+    glShadeModel(GL_SMOOTH);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glPolygonMode(GL_BACK, GL_LINE);
+}
+
+void COpenGL::loadTextures()
+{
+    for (int n = 0; n < 256; ++n) {
+        QImage picture;
+        if (!picture.load(QStringLiteral("./data/%1.jpg").arg(n))
+            && !picture.load(QStringLiteral("./data/%1.png").arg(n)))
+            continue; // the slot stays empty: such surfaces draw untextured
+        const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888).mirrored();
+        glGenTextures(1, &textures[n]);
+        glBindTexture(GL_TEXTURE_2D, textures[n]);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGB, rgba.width(), rgba.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                          rgba.constBits());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void COpenGL::resizeGL(int w, int h)
+{
+    const qreal ratio = devicePixelRatioF();
+    glViewport(0, 0, GLsizei(w * ratio), GLsizei(h * ratio));
+}
+
+void COpenGL::setProjection()
+{
+    const CameraMatrices m = cameraMatrices();
+    loadMatrix(GL_PROJECTION, m.projection);
+    loadMatrix(GL_MODELVIEW, m.modelView);
+}
+
+void COpenGL::paintGL()
+{
+    // Text pictures and other painters may have left their own state behind.
+    glUseProgram(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    for (GLuint attribute = 0; attribute < 3; ++attribute)
+        glDisableVertexAttribArray(attribute);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The light sits in eye space, as it was placed with no camera transformation.
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const GLfloat ambient[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+    const GLfloat diffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const GLfloat position[4] = {2.0f, 0.0f, 0.0f, 1.0f};
+    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glEnable(GL_LIGHT0);
+    if (wireframe) {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_LIGHTING);
+    } else {
+        glPolygonMode(GL_FRONT, GL_FILL);
+        // Back faces show as outlines.
+        glPolygonMode(GL_BACK, GL_LINE);
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_LIGHTING);
+    }
+    glColor3f(1.0f, 1.0f, 1.0f);
+    setProjection();
+    if (model)
+        drawModel(*model, control == 0, control != 0);
+
+    // Overlay: edit axes through everything.
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glDepthFunc(GL_ALWAYS);
+    if (coordinateShow && model)
+        drawEditAxes(model->coordinate.position(), control == 1);
+    glDepthFunc(GL_LEQUAL);
+    if (control != 0)
+        drawGrid();
+    if (control == 2)
+        drawPending();
+    glDisable(GL_DEPTH_TEST);
+    drawLabel(viewLabel(view, ortho), 2, 16, active ? QColor(255, 255, 255) : QColor(128, 128, 128));
+    if (rubberBand)
+        drawRubberBand();
+    glEnable(GL_DEPTH_TEST);
+}
+
+void COpenGL::drawModel(CMyModel &document, bool cullBackFaces, bool showVertices)
+{
+    if (cullBackFaces) {
+        glCullFace(GL_BACK);
+        glEnable(GL_CULL_FACE);
+        // No back face is left to outline; filling both lets the driver keep its fast path.
+        if (!wireframe)
+            glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    arrays.update(document, *this);
+    arrays.sortSurfaces(document, wireframe);
+
+    glBindBuffer(GL_ARRAY_BUFFER, arrays.cornerBuffer);
+    const GLsizei stride = sizeof(ModelArrays::Corner);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, stride, reinterpret_cast<const void *>(offsetof(ModelArrays::Corner, position)));
+    glNormalPointer(GL_FLOAT, stride, reinterpret_cast<const void *>(offsetof(ModelArrays::Corner, normal)));
+    glTexCoordPointer(2, GL_FLOAT, stride, reinterpret_cast<const void *>(offsetof(ModelArrays::Corner, uv)));
+    glColorPointer(3, GL_FLOAT, stride, reinterpret_cast<const void *>(offsetof(ModelArrays::Corner, colour)));
+
+    int currentMaterial = -2;
+    auto drawRuns = [&](const std::vector<ModelArrays::Run> &runs) {
+        for (const ModelArrays::Run &run : runs) {
+            if (run.material != currentMaterial) {
+                applyMaterial(document.getMaterial(run.material));
+                currentMaterial = run.material;
+            }
+            glBindTexture(GL_TEXTURE_2D, textureFor(run.texture));
+            glDrawArrays(GL_TRIANGLES, run.first, run.count);
+        }
+    };
+    drawRuns(arrays.normalRuns);
+
+    if (!arrays.selectedRuns.empty()) {
+        const GLboolean lit = glIsEnabled(GL_LIGHTING);
+        glDisable(GL_LIGHTING);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glColor3f(1.0f, 0.0f, 0.0f);
+        drawRuns(arrays.selectedRuns);
+        glEnableClientState(GL_COLOR_ARRAY);
+        if (lit)
+            glEnable(GL_LIGHTING);
+    }
+    if (!arrays.translucentRuns.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        drawRuns(arrays.translucentRuns);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    if (showVertices && arrays.vertexCount > 0) {
+        const GLboolean lit = glIsEnabled(GL_LIGHTING);
+        const GLboolean textured = glIsEnabled(GL_TEXTURE_2D);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_TEXTURE_2D);
+        glPointSize(4.0f);
+        glBindBuffer(GL_ARRAY_BUFFER, arrays.vertexBuffer);
+        glVertexPointer(3, GL_FLOAT, 0, nullptr);
+        glColor3f(1.0f, 1.0f, 1.0f);
+        glDrawArrays(GL_POINTS, 0, arrays.vertexCount);
+        if (!arrays.selectedVertices.empty()) {
+            glColor3f(1.0f, 0.0f, 0.0f);
+            glDrawElements(GL_POINTS, GLsizei(arrays.selectedVertices.size()), GL_UNSIGNED_INT,
+                           arrays.selectedVertices.data());
+        }
+        glPointSize(1.0f);
+        if (lit)
+            glEnable(GL_LIGHTING);
+        if (textured)
+            glEnable(GL_TEXTURE_2D);
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDisable(GL_CULL_FACE);
+    glColor3f(1.0f, 1.0f, 1.0f);
+}
+
+void COpenGL::drawEditAxes(const CVec3 &c, bool planeHandles)
+{
+    static const float colours[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    static const char *const names[3] = {"x", "y", "z"};
+    const CVec3 tips[3] = {c.plus({1, 0, 0}), c.plus({0, 1, 0}), c.plus({0, 0, 1})};
+    glBegin(GL_LINES);
+    for (int i = 0; i < 3; ++i) {
+        glColor3fv(colours[i]);
+        vertex(c);
+        vertex(tips[i]);
+    }
+    if (planeHandles) {
+        const CVec3 hx = c.plus({0.5f, 0, 0}), hy = c.plus({0, 0.5f, 0}), hz = c.plus({0, 0, 0.5f});
+        glColor3f(1, 1, 0);
+        vertex(hx);
+        vertex(hy);
+        glColor3f(0, 1, 1);
+        vertex(hy);
+        vertex(hz);
+        glColor3f(1, 0, 1);
+        vertex(hx);
+        vertex(hz);
+    }
+    glEnd();
+    const Projector projector(cameraMatrices());
+    for (int i = 0; i < 3; ++i) {
+        double x = 0.0, y = 0.0;
+        if (projector.toWidget(tips[i], &x, &y))
+            drawLabel(QString::fromLatin1(names[i]), x, y,
+                      QColor::fromRgbF(colours[i][0], colours[i][1], colours[i][2]));
+    }
+    setProjection();
+    glColor3f(1, 1, 1);
+}
+
+void COpenGL::drawGrid()
+{
+    glColor3f(0.25f, 0.25f, 0.25f);
+    glBegin(GL_LINES);
+    for (int i = -10; i <= 10; ++i) {
+        if (i == 0)
+            continue;
+        const float at = float(i) * 0.5f;
+        glVertex3f(at, -5.0f, 0.0f);
+        glVertex3f(at, 5.0f, 0.0f);
+        glVertex3f(-5.0f, at, 0.0f);
+        glVertex3f(5.0f, at, 0.0f);
+    }
+    glEnd();
+    glLineStipple(1, 255);
+    glEnable(GL_LINE_STIPPLE);
+    glBegin(GL_LINES);
+    glColor3f(1, 0, 0);
+    glVertex3f(-5, 0, 0);
+    glVertex3f(5, 0, 0);
+    glColor3f(0, 1, 0);
+    glVertex3f(0, -5, 0);
+    glVertex3f(0, 5, 0);
+    glColor3f(0, 0, 1);
+    glVertex3f(0, 0, -5);
+    glVertex3f(0, 0, 5);
+    glEnd();
+    glDisable(GL_LINE_STIPPLE);
+    glColor3f(1, 1, 1);
+}
+
+void COpenGL::drawPending()
+{
+    if (!model || pending.count() < 2)
+        return;
+    glLineStipple(1, 255);
+    glEnable(GL_LINE_STIPPLE);
+    glColor3f(1, 1, 0);
+    glBegin(GL_LINE_STRIP);
+    for (int i = 0; i < pending.count(); ++i) {
+        const int n = pending.pending[i];
+        if (n >= 0 && n < model->vertexCount())
+            vertex(model->vertices[n]->position());
+    }
+    glEnd();
+    glDisable(GL_LINE_STIPPLE);
+    glColor3f(1, 1, 1);
+}
+
+void COpenGL::drawLabel(const QString &text, double x, double y, const QColor &colour)
+{
+    const TextSprites::Sprite &s = sprites.sprite(text, colour);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, width(), 0.0, height(), -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    // Text may start left of or below the window's edge: place the raster position inside
+    // and move it there.
+    glRasterPos2i(0, 0);
+    glBitmap(0, 0, 0, 0, GLfloat(x), GLfloat(height() - y - s.descent), nullptr);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glDrawPixels(s.pixels.width(), s.pixels.height(), GL_RGBA, GL_UNSIGNED_BYTE, s.pixels.constBits());
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    setProjection();
+}
+
+void COpenGL::drawRubberBand()
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, width(), height(), 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glLineStipple(1, 255);
+    glEnable(GL_LINE_STIPPLE);
+    glColor3f(1, 1, 0);
+    glBegin(GL_LINE_LOOP);
+    glVertex2f(float(pressX) + 0.5f, float(pressY) + 0.5f);
+    glVertex2f(float(moveX) + 0.5f, float(pressY) + 0.5f);
+    glVertex2f(float(moveX) + 0.5f, float(moveY) + 0.5f);
+    glVertex2f(float(pressX) + 0.5f, float(moveY) + 0.5f);
+    glEnd();
+    glDisable(GL_LINE_STIPPLE);
+    glColor3f(1, 1, 1);
+    setProjection();
+}
