@@ -111,8 +111,9 @@ TEST(Flight, APilotIsChosenTheFlagshipFliesBuildsAndTheHudShowsIt)
     EXPECT_FALSE(g.world.markerOverlay);
 
     // F1, then F1 again: the race's first building in front, paid for.
-    b.teams[0].resources = 5000;
     const int type = race->buildings[0];
+    const float funds = defs.unit(type)->resource * 2.0f;
+    b.teams[0].resources = funds;
     const int before = b.unitCount();
     hold(g, Qt::Key_F1, 300);
     EXPECT_EQ(g.world.buildSelection, type);
@@ -120,7 +121,7 @@ TEST(Flight, APilotIsChosenTheFlagshipFliesBuildsAndTheHudShowsIt)
     hold(g, Qt::Key_F1, 300);
     EXPECT_EQ(g.world.buildSelection, -1);
     EXPECT_EQ(b.unitCount(), before + 1);
-    EXPECT_LT(b.teams[0].resources, 5000 - defs.unit(type)->resource + 50);
+    EXPECT_LT(b.teams[0].resources, funds - defs.unit(type)->resource + 50);
     QTest::qWait(200);
     // The HUD's picture of the unit, outlined red when it is down to less than half.
     EXPECT_EQ(g.refs.hud.unitview->drawunit, b.playerUnit);
