@@ -9,11 +9,13 @@
 
 #include "app/orvane/COvMapPanel.h"
 #include "math/ScreenRay.h"
+#include "sim/Unit.h"
 #include "world/GameWorld.h"
 #include "world/map/GameMap.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCommandLinkButton>
 #include <QElapsedTimer>
@@ -155,7 +157,7 @@ struct EditorGame {
                 QTest::keyClick(name, Qt::Key_Return);
             } else {
                 dialog->selectFile(path);
-                dialog->accept();
+                QMetaObject::invokeMethod(dialog, "accept");
             }
         });
         timer->start();
@@ -320,11 +322,16 @@ TEST(MapEditor, SlidersFollowTheCameraWithoutMovingItAndTurnTheSelection)
     EXPECT_EQ(g.panel->verticalSlider->value(), 80);
     EXPECT_FLOAT_EQ(g.world().camera.x, 37.6f);
     EXPECT_FLOAT_EQ(g.world().camera.y, 80.4f);
-    // A person moving the slider moves the camera a whole cell.
+    // A person moving the slider a page moves the camera onto its cell; a single step stays
+    // within a cell of the camera, and the next refresh puts the slider back.
     g.panel->horizontalSlider_5->setFocus();
     QTest::keyClick(g.panel->horizontalSlider_5, Qt::Key_Right);
     QTest::qWait(100);
-    EXPECT_FLOAT_EQ(g.world().camera.x, 38.0f);
+    EXPECT_FLOAT_EQ(g.world().camera.x, 37.6f);
+    EXPECT_EQ(g.panel->horizontalSlider_5->value(), 37);
+    QTest::keyClick(g.panel->horizontalSlider_5, Qt::Key_PageUp);
+    QTest::qWait(100);
+    EXPECT_FLOAT_EQ(g.world().camera.x, 47.0f);
 
     // Two asteroids selected: the Z slider from 0 to 10 and back to 5 turns them by 5 degrees
     // about their middle.
@@ -358,7 +365,12 @@ TEST(MapEditor, AModMakerMakesAMapSavesItAndPlaysASkirmishOnIt)
     g.newMapFrom(terrainPicture(g.dir.filePath("field.png")));
     GameWorld &w = g.world();
     ASSERT_EQ(w.battleKind, GameWorld::EditNewMap);
-    EXPECT_FALSE(g.panel->label_2->pixmap().isNull());
+    // The minimap is the picture at 256 × 256, upside down: the mist corner at the top left of
+    // the picture shows at the bottom left.
+    const QImage minimap = g.panel->label_2->pixmap().toImage();
+    ASSERT_EQ(minimap.size(), QSize(256, 256));
+    EXPECT_EQ(qRed(minimap.pixel(20, 235)), 180);
+    EXPECT_EQ(qRed(minimap.pixel(20, 20)), 0);
     const int panelWidth = g.panel->grab().width();
     // The sky, so that the saved map brings its own.
     g.answerFileDialog(plainPicture(g.dir.filePath("sky.png"), QColor(40, 30, 90), 64));
@@ -478,6 +490,9 @@ TEST(MapEditor, AModMakerMakesAMapSavesItAndPlaysASkirmishOnIt)
     ASSERT_TRUE(g.onWindow(CVec3(128, 128, 0), &middle));
     g.drag(Qt::LeftButton, middle, middle);
     EXPECT_EQ(g.map().currentHalo, 0);
+    // A right drag from 200 to 50 pixels away from its middle scales it to a quarter.
+    g.drag(Qt::RightButton, middle + QPoint(200, 0), middle + QPoint(50, 0));
+    EXPECT_NEAR(g.map().halos[0].radius, 8.0f, 0.5f);
     const QImage halo = g.screen();
     halo.save(out + "/tool3-halo.png");
     EXPECT_GT(changedPixels(plain, halo, panelWidth), 500);
@@ -488,6 +503,14 @@ TEST(MapEditor, AModMakerMakesAMapSavesItAndPlaysASkirmishOnIt)
     g.panel->comboBox_5->setCurrentIndex(1);
     g.clickPanel(g.panel->commandLinkButton_14);
     EXPECT_EQ(g.panel->textEdit_3->toPlainText(), QStringLiteral("aiGoto( \"\" , \"\" , 128.0 , 128.0 );"));
+    g.clickPanel(g.panel->commandLinkButton_13);
+    EXPECT_EQ(g.panel->textEdit_3->toPlainText(),
+              QStringLiteral("newUnit( \"\" , \"\" , 2 , 1 , 128.0 , 128.0 , 0.0 , 90.0 );"));
+    int made = 0;
+    w.battle.forEachUnit([&](int, const Unit &u) { made += u.type == 2 && u.team == 1; });
+    EXPECT_EQ(made, 1);
+    // Turned away from the halo, the new unit and the placement preview at the centre show.
+    w.camera.yaw = 0.6f;
     g.screen().save(out + "/tool5-script.png");
     // Tool 6: the camera readout.
     g.openPage(6);
@@ -506,6 +529,16 @@ TEST(MapEditor, AModMakerMakesAMapSavesItAndPlaysASkirmishOnIt)
         EXPECT_TRUE(QFileInfo::exists(g.dir.filePath(QStringLiteral("ov/map/") + file))) << file;
     const QStringList log = g.console->ui.textEdit->toPlainText().split('\n');
     EXPECT_TRUE(log.contains(QStringLiteral("成功保存地图:") + saved));
+
+    // Opened again: its texts and its own minimap.
+    g.answerFileDialog(saved);
+    g.clickPanel(g.panel->commandLinkButton_2);
+    ASSERT_TRUE(g.waitFor([&] { return w.state == GameWorld::Running && w.battleKind == GameWorld::EditOpenedMap; }));
+    EXPECT_EQ(g.panel->lineEdit_4->text(), QStringLiteral("测试星域"));
+    EXPECT_FALSE(g.panel->checkBox_3->isChecked());
+    EXPECT_EQ(g.panel->label_2->pixmap().toImage().pixel(20, 235), minimap.pixel(20, 235));
+    EXPECT_EQ(g.map().currentWayPoint, 0);
+    EXPECT_EQ(g.map().startPoints, (std::vector<unsigned>{0, 1}));
 
     // The mod as it now stands passes the mod makers' check.
     const ProgramRun check = runOvtool({"mod", "check", g.dir.filePath("ov")});
