@@ -9,6 +9,7 @@
 #include "world/GameWorld.h"
 #include "world/map/GameMap.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -126,6 +127,9 @@ void COvMapPanel::showBesideGame()
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
+    // Opening the panel switches editing on: its switch and its tools say so.
+    checkBox->setChecked(true);
+    toolBox->setEnabled(true);
     show();
     move(area.topLeft());
     resize(width(), area.height() - (frameGeometry().height() - height()));
