@@ -30,6 +30,7 @@
 #include <QToolBox>
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -418,6 +419,11 @@ TEST(MapEditor, AModMakerMakesAMapSavesItAndPlaysASkirmishOnIt)
         countPixels(band, panelWidth, [](QRgb p) { return qRed(p) > 150 && qGreen(p) > 150 && qBlue(p) > 150; });
     EXPECT_GT(whitish, 300);
     EXPECT_GT(changedPixels(plain, band, panelWidth), 1000);
+    // The band alone: the same view once the button is up.
+    const int bandPixels = changedPixels(band, g.screen(), panelWidth);
+    EXPECT_GT(bandPixels, 200);
+    std::printf("tool 1: %d light pixels, %d changed from tool 0, %d of them the band\n", whitish,
+                changedPixels(plain, band, panelWidth), bandPixels);
     // Copy the selection and raise the copies with the right button.
     g.clickPanel(g.panel->commandLinkButton_8);
     ASSERT_EQ(g.map().asteroids.size(), first + 6);
@@ -477,6 +483,7 @@ TEST(MapEditor, AModMakerMakesAMapSavesItAndPlaysASkirmishOnIt)
         countPixels(points, panelWidth, [](QRgb p) { return qGreen(p) > qRed(p) + 60 && qGreen(p) > qBlue(p) + 60; });
     EXPECT_GT(green, 400);
     EXPECT_GT(changedPixels(plain, points, panelWidth), 1000);
+    std::printf("tool 4: %d green pixels, %d changed\n", green, changedPixels(plain, points, panelWidth));
     g.openPage(2);
     g.screen().save(out + "/tool2-waypoints.png");
 
@@ -496,6 +503,7 @@ TEST(MapEditor, AModMakerMakesAMapSavesItAndPlaysASkirmishOnIt)
     const QImage halo = g.screen();
     halo.save(out + "/tool3-halo.png");
     EXPECT_GT(changedPixels(plain, halo, panelWidth), 500);
+    std::printf("tool 3: %d changed\n", changedPixels(plain, halo, panelWidth));
 
     // Tool 5: a script line for a unit of type 2 of side 1, and its placement preview.
     g.openPage(5);
