@@ -14,3 +14,14 @@ bool isSafeRelativeName(const QString &name)
     }
     return true;
 }
+
+bool isSafeChosenFile(const QString &path, const QString &extension)
+{
+    if (path.contains(QChar(0)) || !path.endsWith(extension, Qt::CaseInsensitive))
+        return false;
+    const QStringList parts = path.split(u'/');
+    for (const QString &part : parts)
+        if (part == QLatin1String(".."))
+            return false;
+    return parts.last().size() > extension.size();
+}

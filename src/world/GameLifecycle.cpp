@@ -9,6 +9,7 @@
 #include "ui/InterfaceManager.h"
 #include "world/GameWindow.h"
 #include "world/map/GameMap.h"
+#include "world/mapedit/MapEditPanel.h"
 
 #include <QThread>
 
@@ -68,6 +69,11 @@ bool GameWorld::newGame(int kind, const QString &mapPath)
     battle.resizeGrids(float(map->columns) * map->cellSize, float(map->rows) * map->cellSize);
 
     setUpSides(kind);
+    if ((kind == EditNewMap || kind == EditOpenedMap) && mapPanel) {
+        mapPanel->fillModelLists();
+        mapPanel->refreshInformation();
+        mapPanel->fillUnitLists();
+    }
 
     setProgress(QStringLiteral("正在载入场景"), 8.0f);
     window.setSceneLoaded(true);

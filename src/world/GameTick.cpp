@@ -42,9 +42,11 @@ void GameWorld::tick(int elapsed, bool lastStep)
     lastSlice = lastStep;
     // 1. Order and pause input.
     handleBattleKeys();
-    // 2. The free camera.
-    if (camera.mode == 0)
+    // 2. The free camera, and the map editor's mouse tools with it.
+    if (camera.mode == 0) {
         freeCamera(elapsed);
+        mapEditorStep();
+    }
     // 3. Slow motion.
     slowMotionStep(elapsed);
     // 4. Build cooldowns run while paused too.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <array>
 #include <vector>
 
@@ -36,6 +38,15 @@ public:
     virtual bool loadModels() { return false; }
     // A map was loaded: its sky, halo and mist pictures become textures.
     virtual void loadMapPictures(GameMap &) {}
+    // A texture made from a map picture is no longer used (the map editor removed its halo or
+    // mist type).
+    virtual void releaseTexture(unsigned texture) { (void)texture; }
+    // The name of the model in a slot; empty for an empty slot or without a window.
+    virtual QString modelName(int slot) const
+    {
+        (void)slot;
+        return QString();
+    }
     virtual void setSceneLoaded(bool) {}
     virtual void placeCamera(float centerX, float centerY, float centerZ, float yaw, float pitch, float distance)
     {

@@ -11,6 +11,7 @@
 #include "world/MenuTransitions.h"
 #include "world/Settings.h"
 #include "world/map/ModelFacts.h"
+#include "world/mapedit/MapEditor.h"
 
 #include <QString>
 
@@ -27,6 +28,7 @@ class GameWindow;
 class InterfaceManager;
 class KeyboardManager;
 class LogSink;
+class MapEditPanel;
 class MouseManager;
 class Panel;
 class ScriptHost;
@@ -75,6 +77,11 @@ public:
     bool pause();
     bool resume();
     bool endGame();
+    // A map-editing battle: EditNewMap from a PNG picture, EditOpenedMap from a terrain file;
+    // the camera looks down on the map's middle and way-point 0 (when there is one) is chosen.
+    bool editMap(int kind, const QString &path);
+    // Way-point n becomes the editor's current one and the camera looks at it (n ≥ 0).
+    void chooseWayPoint(int n);
 
     // The menus (MenuActions.cpp, MapChoice.cpp): the interface handler, run as the last step
     // of every tick in every state.
@@ -134,6 +141,9 @@ public:
     bool scriptPictures = true;
     bool editorActive = false;
     int editorModel = 0;
+    // The map editor (MapEditing.cpp): its state, and its side window when the game has one.
+    MapEditor mapEditor;
+    MapEditPanel *mapPanel = nullptr;
     // The running menu animation, 0 for none (world/MenuTransitions.h).
     int menuTransition = 0;
     Panel *configReturnPanel = nullptr;
@@ -219,6 +229,10 @@ private:
     void handleConfigMenu();
     void handlePauseMenu();
     void handleFirstRunMenu();
+    // The map editor's mouse step and panel refresh, the editor bar and the panel's opening.
+    void mapEditorStep();
+    void handleMapEditMenu();
+    void openMapEditPanel();
     void handleBattleKeys();
     // The player's turrets: aim under the mouse (with the aim assistance) and fire with its
     // buttons; the pick ray under the cursor and the camera's forward direction.

@@ -57,6 +57,7 @@ void GameWorld::handleInterface(int elapsed)
     handleConfigMenu();
     handlePauseMenu();
     handleFirstRunMenu();
+    handleMapEditMenu();
     handlePilotChoice();
     handleOrderMenu();
     handleBaseMenu(elapsed);
@@ -208,6 +209,8 @@ void GameWorld::handleConfigMenu()
         m.sightrange->value = snapToTen(m.sightrange->value);
     if (changed(m.antialias))
         window.setMultisampling(m.antialias->checked);
+    if (changed(m.mapedit))
+        openMapEditPanel();
 }
 
 void GameWorld::handlePauseMenu()

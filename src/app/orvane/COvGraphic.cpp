@@ -18,6 +18,7 @@
 #include "ui/InterfaceManager.h"
 #include "world/GameWorld.h"
 #include "world/map/GameMap.h"
+#include "world/mapedit/MapEditPanel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,6 +28,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLFramebufferObject>
+#include <QPainter>
 #include <QSaveFile>
 #include <QTime>
 #include <QWheelEvent>
@@ -66,6 +68,7 @@ COvGraphic::COvGraphic(EngineLink &engine_, KeyboardManager &keyboard_, MouseMan
     effects->effectLevel = effectLevel;
     effectRenderer = std::make_unique<EffectRenderer>(*effects, renderer->effectTextures);
     scene->drawEffects = [this] { drawEffects(); };
+    scene->drawEditorOverlays = [this] { drawMapEditing(); };
     resetFrameClock();
     timerId = startTimer(1, Qt::PreciseTimer);
 }
@@ -139,6 +142,34 @@ void COvGraphic::drawEffects()
         return;
     std::copy(scene->viewport, scene->viewport + 4, view.viewport);
     effectRenderer->draw(view);
+}
+
+void COvGraphic::drawMapEditing()
+{
+    const GameWorld *world = engine.world();
+    if (!world || !world->map)
+        return;
+    EditorOverlayState state;
+    state.map = world->map.get();
+    state.editor = &world->mapEditor;
+    state.paused = world->state == GameWorld::Paused;
+    state.chosenModel = world->mapPanel ? world->mapPanel->chosenModel() : -1;
+    if (state.chosenModel >= 0)
+        state.chosenModelSize = modelRadius(state.chosenModel);
+    drawEditorOverlays(*scene, camera, state, overlayLabels);
+}
+
+void COvGraphic::writeOverlayLabels()
+{
+    if (overlayLabels.empty())
+        return;
+    QPainter painter(this);
+    painter.setPen(Qt::white);
+    painter.setFont(QFont(QStringLiteral("Tahoma"), 16));
+    const qreal ratio = devicePixelRatio() > 0 ? devicePixelRatio() : 1.0;
+    for (const EditorOverlayLabel &label : overlayLabels)
+        painter.drawText(QPointF(label.x / ratio, label.y / ratio), label.text);
+    overlayLabels.clear();
 }
 
 void COvGraphic::setAsteroidDensity(float factor)
@@ -224,6 +255,23 @@ void COvGraphic::loadMapPictures(GameMap &map)
 {
     makeCurrent();
     scene->loadMapPictures(map);
+}
+
+void COvGraphic::releaseTexture(unsigned texture)
+{
+    if (!glInitialized || !texture)
+        return;
+    makeCurrent();
+    glDeleteTextures(1, &texture);
+}
+
+QString COvGraphic::modelName(int slot) const
+{
+    if (slot < 0 || slot >= ModelTable::kModelSlots || !renderer->modelTable.models[size_t(slot)])
+        return QString();
+    // The table names a model by its file under the mod: the file name is what a person knows.
+    const QString &path = renderer->modelTable.models[size_t(slot)]->name;
+    return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
 void COvGraphic::markSceneLoaded()
@@ -505,5 +553,7 @@ void COvGraphic::paintGL()
     }
     state.frameMilliseconds = clock.frameMilliseconds;
     state.clockMilliseconds = unsigned(clock.lastSecond * 1000 + clock.lastMillisecond);
+    overlayLabels.clear();
     scene->drawScene(state);
+    writeOverlayLabels();
 }

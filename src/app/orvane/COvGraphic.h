@@ -6,6 +6,7 @@
 #include "app/orvane/FrameClock.h"
 #include "render/Camera.h"
 #include "render/RenderHost.h"
+#include "render/scene/EditorOverlays.h"
 #include "world/GameWindow.h"
 
 #include <QOpenGLWidget>
@@ -69,6 +70,8 @@ public:
     void loadEffectTextures() override;
     bool loadModels() override;
     void loadMapPictures(GameMap &map) override;
+    void releaseTexture(unsigned texture) override;
+    QString modelName(int slot) const override;
     void markSceneLoaded();
     void setSceneLoaded(bool loaded) override;
     void placeCamera(float centerX, float centerY, float centerZ, float yaw, float pitch, float distance) override
@@ -141,6 +144,10 @@ private:
     void releaseGl();
     // Step 17 of the scene: the effects' frame pass and their quads.
     void drawEffects();
+    // Step 10 in map editing, and the way-point numbers it leaves, written over the frame.
+    void drawMapEditing();
+    void writeOverlayLabels();
+    std::vector<EditorOverlayLabel> overlayLabels;
     int timerId = 0;
     unsigned framesPainted = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "app/orvane/COvConsole.h"
 #include "app/orvane/COvGraphic.h"
+#include "app/orvane/COvMapPanel.h"
 #include "app/orvane/FrameSteps.h"
 #include "audio/SoundEngine.h"
 #include "common/LogText.h"
@@ -33,13 +34,17 @@ GameEngine::GameEngine(QApplication *app, COvConsole *console_, const QString &m
     gameWorld = new GameWorld(*this, modDirectory, *graphic, *graphic->interface, *soundEngine, *repository,
                               *keyboardManager, *mouseManager, static_cast<std::uint32_t>(std::time(nullptr)));
     graphic->attachMap(*gameWorld->map);
+    mapPanel = new COvMapPanel(*gameWorld, *graphic);
+    gameWorld->mapPanel = mapPanel;
     gameWorld->consoleVisible = [this] { return console && console->isVisible(); };
 }
 
 GameEngine::~GameEngine()
 {
     // The world goes first: its destructor saves the configuration from the widgets of the
-    // interface, which the game window owns.
+    // interface, which the game window owns. The panel works on the world: it goes before it.
+    delete mapPanel;
+    mapPanel = nullptr;
     delete gameWorld;
     gameWorld = nullptr;
     delete graphic;

@@ -7,6 +7,7 @@
 class AttributeRepository;
 class COvConsole;
 class COvGraphic;
+class COvMapPanel;
 class GameWorld;
 class KeyboardManager;
 class MouseManager;
@@ -36,4 +37,6 @@ public:
     KeyboardManager *keyboardManager = nullptr;
     MouseManager *mouseManager = nullptr;
     COvConsole *console = nullptr;
+    // The map editor's side window, hidden until the configuration opens it.
+    COvMapPanel *mapPanel = nullptr;
 };

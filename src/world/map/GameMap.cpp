@@ -275,7 +275,7 @@ bool GameMap::moveAsteroid(int index, float x, float y, float z, float a, float 
     return true;
 }
 
-bool GameMap::saveTerrainFile(const QString &path, bool cutAsteroids, float densityFactor)
+QByteArray GameMap::terrainBytes(bool cutAsteroids, float densityFactor) const
 {
     const GridHeader grid{int(columns), int(rows), cellSize};
     std::vector<Asteroid> kept;
@@ -284,9 +284,13 @@ bool GameMap::saveTerrainFile(const QString &path, bool cutAsteroids, float dens
             if (s.density <= densityFactor)
                 kept.push_back(s);
     }
-    const QByteArray bytes =
-        terrainFileBytes(grid, fineGrid.header, coarseGrid.header, terrain, cutAsteroids ? kept : asteroids, wayPoints);
-    if (!writeFileAtomically(path, bytes))
+    return terrainFileBytes(grid, fineGrid.header, coarseGrid.header, terrain, cutAsteroids ? kept : asteroids,
+                            wayPoints);
+}
+
+bool GameMap::saveTerrainFile(const QString &path, bool cutAsteroids, float densityFactor)
+{
+    if (!writeFileAtomically(path, terrainBytes(cutAsteroids, densityFactor)))
         return false;
     logMessage(QStringLiteral("<font color=white>成功保存地图:") + path + QStringLiteral("</font>"));
     return true;
@@ -307,6 +311,7 @@ void GameMap::clearAll()
     asteroidModels.clear();
     wayPoints.clear();
     startPoints.clear();
+    currentAsteroid = currentWayPoint = currentHalo = -1;
     skyPicture = QImage();
     skyPicturePath.clear();
     if (scriptHost)

@@ -5,6 +5,7 @@
 #include "world/map/MapScenery.h"
 #include "world/map/TerrainGrid.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -58,6 +59,8 @@ public:
     // Writes version 4096 atomically. With `cutAsteroids`, asteroids whose density level is
     // above `densityFactor` are left out.
     bool saveTerrainFile(const QString &path, bool cutAsteroids, float densityFactor);
+    // The bytes saveTerrainFile writes.
+    QByteArray terrainBytes(bool cutAsteroids, float densityFactor) const;
     bool release();
 
     // Names (without ".ovm") of the terrain files in the mod's map directory.
@@ -103,6 +106,10 @@ public:
     std::unique_ptr<ScriptHost> scriptHost;
     std::vector<WayPoint> wayPoints;
     std::vector<unsigned> startPoints;
+    // What the map editor works on (−1 for none); a released map has none.
+    int currentAsteroid = -1;
+    int currentWayPoint = -1;
+    int currentHalo = -1;
 
     // The sky picture the description chose (or the default sky); the game window makes its
     // sky texture from it and samples it for fog colours.
