@@ -852,7 +852,7 @@ void FrmMain::adjust(int kind)
 void FrmMain::generateMap_clicked()
 {
     if (tabWidget6->currentIndex() != 1) {
-        if (comboBox5->currentText() != QLatin1String("表面和组")) {
+        if (comboBox5->currentText() != QStringLiteral("表面和组")) {
             tell(QStringLiteral("贴图"), QStringLiteral("请切换到面选择方式，选择要贴图的部分"));
             return;
         }

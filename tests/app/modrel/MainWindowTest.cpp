@@ -73,6 +73,12 @@ protected:
         mouse(w, QEvent::MouseMove, Qt::LeftButton, to);
         mouse(w, QEvent::MouseButtonRelease, Qt::LeftButton, to);
     }
+    // Keyboard focus as a click gives it (no window manager hands it out under Xvfb).
+    static void focusIn(QWidget *w)
+    {
+        QFocusEvent e(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(w, &e);
+    }
     QStringList groups() const
     {
         QStringList names;
@@ -117,8 +123,7 @@ TEST_F(MainWindow, StartsWithTheStartingModelAndTheUserViewActive)
     // Wireframe follows the focus: only the active view takes the switch.
     window->checkBox1->setChecked(true);
     EXPECT_TRUE(window->cOpenGL4->wireframe);
-    window->cOpenGL2->setFocus();
-    QApplication::processEvents();
+    focusIn(window->cOpenGL2);
     EXPECT_TRUE(window->cOpenGL2->active);
     EXPECT_FALSE(window->cOpenGL4->active);
     EXPECT_EQ(window->comboBox1->currentIndex(), int(ViewFront));
@@ -213,7 +218,7 @@ TEST_F(MainWindow, MapperReportsHoverAndAlignsOnPress)
     double x = 0.0, y = 0.0;
     ASSERT_TRUE(
         projectToWidget(m->cameraMatrices(), window->mapperDocument.coordinate.position().plus({0.8f, 0, 0}), &x, &y));
-    const QPoint onX(int(x), int(y));
+    const QPoint onX{int(x), int(y)};
     mouse(m, QEvent::MouseButtonPress, Qt::LeftButton, onX);
     EXPECT_EQ(m->pickedAxis, AxisX);
     const float alignedX = window->mapperDocument.vertices[0]->x;
@@ -230,8 +235,7 @@ TEST_F(MainWindow, BuildMapAnimateSaveAndDump)
     REQUIRE_DISPLAY();
     window->fileNewAction_activated();
     COpenGL *top = window->cOpenGL1;
-    top->setFocus();
-    QApplication::processEvents();
+    focusIn(top);
     ASSERT_TRUE(top->active);
     // A cylinder of 6 longitudes and 3 latitudes dragged out in the Top view.
     window->spinBox2->setValue(6);
@@ -260,8 +264,6 @@ TEST_F(MainWindow, BuildMapAnimateSaveAndDump)
     QTest::qWait(100);
     saveScreenshot(window.get(), QStringLiteral("mapper"));
     {
-        CMyModel frameDoc;
-        (void)frameDoc;
         EXPECT_TRUE(window->cMapper->saveFrame(QStringLiteral("frame-out.jpg")));
         const QImage frame(QStringLiteral("frame-out.jpg"));
         EXPECT_EQ(frame.size(), QSize(1000, 1000));
@@ -313,7 +315,8 @@ TEST_F(MainWindow, BuildMapAnimateSaveAndDump)
     ASSERT_EQ(markers.status, 0) << markers.err.toStdString();
     const QJsonArray frames = QJsonDocument::fromJson(markers.out).array();
     ASSERT_EQ(frames.size(), 2) << markers.out.toStdString();
-    EXPECT_EQ(frames[0].toObject().value("points").toArray().size(), 1);
+    ASSERT_EQ(frames[0].toObject().value("points").toArray().size(), 1);
+    ASSERT_EQ(frames[1].toObject().value("points").toArray().size(), 1);
     EXPECT_EQ(frames[1].toObject().value("points").toArray()[0].toObject().value("number").toInt(), 1);
 }
 
