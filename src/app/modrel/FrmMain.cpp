@@ -137,8 +137,12 @@ QWidget *FrmMain::buildModelTab()
     auto *tab = new QWidget;
     tab->setObjectName(QStringLiteral("tab"));
     auto *layout = new QHBoxLayout(tab);
-    auto *side = new QVBoxLayout;
-    layout->addLayout(side);
+    // The tool column keeps its width; the views take the rest.
+    auto *column = new QWidget(tab);
+    column->setMaximumWidth(400);
+    auto *side = new QVBoxLayout(column);
+    side->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(column);
 
     comboBox1 = combo(
         "comboBox1",

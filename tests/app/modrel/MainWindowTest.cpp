@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -90,7 +91,11 @@ protected:
     {
         const QString out = buildDir() + QStringLiteral("/test-output/modrel");
         QDir().mkpath(out);
-        EXPECT_TRUE(w->grab().save(out + QLatin1Char('/') + name + QStringLiteral(".png")));
+        // What the screen shows, GL views included as they are composited.
+        QImage shot = w->screen()->grabWindow(w->winId()).toImage();
+        if (shot.isNull())
+            shot = w->grab().toImage();
+        EXPECT_TRUE(shot.save(out + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
 
     QTemporaryDir dir;
@@ -120,6 +125,8 @@ TEST_F(MainWindow, StartsWithTheStartingModelAndTheUserViewActive)
     EXPECT_EQ(window->comboBox8->count(), 1000);
     EXPECT_EQ(window->comboBox8->itemText(199), QStringLiteral("199"));
     EXPECT_EQ(window->comboBox8->itemText(203), QStringLiteral("Eft:3"));
+    emit window->comboBox8->activated(203);
+    EXPECT_EQ(window->cMapper->textureNumber, 203);
     // Wireframe follows the focus: only the active view takes the switch.
     window->checkBox1->setChecked(true);
     EXPECT_TRUE(window->cOpenGL4->wireframe);
