@@ -24,15 +24,14 @@ void CMapper::applyMapping()
 
 bool CMapper::saveFrame(QString filename)
 {
+    // The frame is drawn on the 1000-pixel scale whatever the background; a missing
+    // background, or one of another size that the lines would not fit, gives plain black.
     QImage picture(1000, 1000, QImage::Format_RGB32);
-    QImage background(QStringLiteral("./data/frame.jpg"));
-    // Any other size is scaled to the frame, so lines still meet the texture they outline;
-    // without one the frame is drawn on black.
-    if (background.isNull())
-        picture.fill(Qt::black);
+    const QImage background(QStringLiteral("./data/frame.jpg"));
+    if (background.size() == picture.size())
+        picture = background.convertToFormat(QImage::Format_RGB32);
     else
-        picture = background.convertToFormat(QImage::Format_RGB32)
-                      .scaled(1000, 1000, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        picture.fill(Qt::black);
     if (model) {
         QPainter painter(&picture);
         painter.setPen(QPen(Qt::white, 0, Qt::SolidLine));

@@ -235,6 +235,35 @@ TEST_F(MainWindow, MapperReportsHoverAndAlignsOnPress)
     EXPECT_FLOAT_EQ(window->mapperDocument.vertices[0]->x, alignedX) << "dragging in align mode does nothing";
 }
 
+TEST_F(MainWindow, FramePictureSpansTheTextureSquare)
+{
+    REQUIRE_DISPLAY();
+    CMyModel &frame = window->mapperDocument;
+    frame.addVertex(-2, 2, 0.1f);
+    frame.addVertex(2, -2, 0.1f);
+    frame.addVertex(-2, -2, 0.1f);
+    frame.addSurface(0, 1, 2);
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral("data")));
+    for (const QSize background : {QSize(), QSize(64, 64), QSize(1000, 1000)}) {
+        QFile::remove(QStringLiteral("data/frame.jpg"));
+        if (background.isValid()) {
+            QImage grey(background, QImage::Format_RGB32);
+            grey.fill(QColor(90, 90, 90));
+            ASSERT_TRUE(grey.save(QStringLiteral("data/frame.jpg")));
+        }
+        ASSERT_TRUE(window->cMapper->saveFrame(QStringLiteral("out.jpg")));
+        const QImage out(QStringLiteral("out.jpg"));
+        ASSERT_EQ(out.size(), QSize(1000, 1000));
+        const int plain = background == QSize(1000, 1000) ? 90 : 0;
+        EXPECT_NEAR(qGray(out.pixel(800, 100)), plain, 8) << background.width();
+        EXPECT_GT(qGray(out.pixel(0, 0)), 150) << "the diagonal starts at the top-left corner";
+        EXPECT_GT(qGray(out.pixel(500, 500)), 150) << "and runs through the middle";
+        EXPECT_GT(qGray(out.pixel(0, 700)), 150) << "the left edge";
+    }
+    // A name that cannot be written fails and leaves nothing behind.
+    EXPECT_FALSE(window->cMapper->saveFrame(QStringLiteral("no/such/dir/out.jpg")));
+}
+
 // A modeller's session: a hull from a primitive, a texture mapped onto it, a marker surface,
 // a motion of two frames, saved and read back by ovtool.
 TEST_F(MainWindow, BuildMapAnimateSaveAndDump)
