@@ -202,6 +202,13 @@ void CMapper::mouseMoveEvent(QMouseEvent *event)
         roll(x - pressX);
         pressX = x;
         pressY = y;
+    } else if ((buttons & Qt::RightButton) && !(control == 1 && editMode == 2 && pickedAxis != AxisNone)) {
+        // The frame is flat: a right drag that scales nothing pans instead of orbiting.
+        moveX = x;
+        moveY = y;
+        camera.pan(x - pressX, y - pressY);
+        pressX = x;
+        pressY = y;
     } else if ((buttons & Qt::LeftButton) && control == 1 && (editMode == 3 || editMode == 4)) {
         // Mirror and align acted on the press; dragging in those modes does nothing.
         moveX = x;
