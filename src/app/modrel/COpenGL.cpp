@@ -1,5 +1,7 @@
 #include "app/modrel/COpenGL.h"
 
+#include "model/edit/MapperFrame.h"
+
 #include <QFocusEvent>
 #include <QSurfaceFormat>
 
@@ -175,33 +177,7 @@ void COpenGL::generateMapModel()
     // Only the active view projects the selected surfaces into the mapping frame.
     if (!model || !mapperModel || !active || mapperModel == model)
         return;
-    for (const auto &v : model->vertices)
-        v->selected = false;
-    for (const auto &s : model->surfaces)
-        if (s->selected)
-            for (CMyVector *v : s->vertex)
-                v->selected = true;
-    mapperModel->surfaces.clear();
-    mapperModel->vertices.clear();
-    const int w = width(), h = height();
-    const double scale = double(w + h) * 0.125;
-    const CameraMatrices m = cameraMatrices();
-    for (const auto &v : model->vertices) {
-        v->link = nullptr;
-        if (!v->selected)
-            continue;
-        CVec3 window;
-        double wx = 0.0, wy = 0.0, wz = 0.0;
-        if (projectPoint(m, v->position(), &wx, &wy, &wz))
-            window.set(float(wx), float(wy), 0.0f);
-        const int n =
-            mapperModel->addVertex(float((window.x - w / 2) / scale), float((window.y - h / 2) / scale), 0.1f);
-        v->link = mapperModel->vertices[n].get();
-    }
-    for (const auto &s : model->surfaces)
-        if (s->selected && s->vertex[0]->link && s->vertex[1]->link && s->vertex[2]->link)
-            mapperModel->addSurface(s->vertex[0]->link->index, s->vertex[1]->link->index, s->vertex[2]->link->index);
-    mapperModel->touch();
+    buildMapFrame(*model, *mapperModel, cameraMatrices(), width(), height());
     documentChanged();
 }
 

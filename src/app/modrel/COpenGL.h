@@ -138,7 +138,8 @@ protected:
     void grabHandleAt(int x, int y);
     void editDrag(int x, int y);
     void rightScaleDrag(int x, int y);
-    void reportHandleUnder(int x, int y);
+    // What hovering in edit control tells the tip line (the mapper says less).
+    virtual void reportHandleUnder(int x, int y);
     void completeRubberBand(int x, int y, bool toggle);
     void buildPress(int x, int y);
     void buildDrag(int x, int y);
