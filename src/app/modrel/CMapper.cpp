@@ -92,18 +92,7 @@ void CMapper::drawOverlay()
         glVertex3f(c.x, c.y + 1, c.z);
         glEnd();
     }
-    glColor3f(0.25f, 0.25f, 0.25f);
-    glBegin(GL_LINES);
-    for (int i = -10; i <= 10; ++i) {
-        if (i == 0)
-            continue;
-        const float at = float(i) * 0.5f;
-        glVertex3f(at, -5, 0);
-        glVertex3f(at, 5, 0);
-        glVertex3f(-5, at, 0);
-        glVertex3f(5, at, 0);
-    }
-    glEnd();
+    drawGridLines();
     glLineStipple(1, 255);
     glEnable(GL_LINE_STIPPLE);
     glBegin(GL_LINES);

@@ -129,6 +129,8 @@ protected:
     void drawModel(CMyModel &document, bool cullBackFaces, bool showVertices);
     void drawEditAxes(const CVec3 &c, bool planeHandles);
     void drawGrid();
+    // The grey half-unit grid of the z = 0 plane, without its axes.
+    void drawGridLines();
     void drawPending();
     void drawLabel(const QString &text, double x, double y, const QColor &colour);
     void drawRubberBand();

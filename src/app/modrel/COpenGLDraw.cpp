@@ -269,18 +269,7 @@ void COpenGL::drawEditAxes(const CVec3 &c, bool planeHandles)
 
 void COpenGL::drawGrid()
 {
-    glColor3f(0.25f, 0.25f, 0.25f);
-    glBegin(GL_LINES);
-    for (int i = -10; i <= 10; ++i) {
-        if (i == 0)
-            continue;
-        const float at = float(i) * 0.5f;
-        glVertex3f(at, -5.0f, 0.0f);
-        glVertex3f(at, 5.0f, 0.0f);
-        glVertex3f(-5.0f, at, 0.0f);
-        glVertex3f(5.0f, at, 0.0f);
-    }
-    glEnd();
+    drawGridLines();
     glLineStipple(1, 255);
     glEnable(GL_LINE_STIPPLE);
     glBegin(GL_LINES);
@@ -296,6 +285,22 @@ void COpenGL::drawGrid()
     glEnd();
     glDisable(GL_LINE_STIPPLE);
     glColor3f(1, 1, 1);
+}
+
+void COpenGL::drawGridLines()
+{
+    glColor3f(0.25f, 0.25f, 0.25f);
+    glBegin(GL_LINES);
+    for (int i = -10; i <= 10; ++i) {
+        if (i == 0)
+            continue;
+        const float at = float(i) * 0.5f;
+        glVertex3f(at, -5.0f, 0.0f);
+        glVertex3f(at, 5.0f, 0.0f);
+        glVertex3f(-5.0f, at, 0.0f);
+        glVertex3f(5.0f, at, 0.0f);
+    }
+    glEnd();
 }
 
 void COpenGL::drawPending()

@@ -1,5 +1,7 @@
 #include "model/edit/MapperFrame.h"
 
+#include "model/edit/EditActions.h"
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -15,12 +17,7 @@ MapperPoint windowToMapper(double wx, double wy, int width, int height)
 
 void buildMapFrame(CMyModel &model, CMyModel &mapper, const CameraMatrices &camera, int width, int height)
 {
-    for (const auto &v : model.vertices)
-        v->selected = false;
-    for (const auto &s : model.surfaces)
-        if (s->selected)
-            for (CMyVector *v : s->vertex)
-                v->selected = true;
+    selectSurfaceVertices(model, SelectSurfaces);
     mapper.surfaces.clear();
     mapper.vertices.clear();
     for (const auto &v : model.vertices) {
