@@ -1,6 +1,7 @@
 #include "model/edit/EditHandles.h"
 
 #include "model/edit/Projector.h"
+#include "model/edit/VectorAxes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,21 +10,6 @@
 namespace {
 
 constexpr float kSmallestOffset = 1e-6f;
-
-float component(const CVec3 &v, int axis)
-{
-    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
-}
-
-void setComponent(CVec3 &v, int axis, float value)
-{
-    if (axis == 0)
-        v.x = value;
-    else if (axis == 1)
-        v.y = value;
-    else
-        v.z = value;
-}
 
 double segmentDistance(double px, double py, double ax, double ay, double bx, double by)
 {
@@ -120,8 +106,8 @@ GLEditAxis pickHandle(const CameraMatrices &m, const CVec3 &eye, const CVec3 &c,
         CVec3 hit;
         if (!rayPlane(ray, c, planeNormal(handle), &hit))
             continue;
-        const float u = component(hit, axes[0]) - component(c, axes[0]);
-        const float v = component(hit, axes[1]) - component(c, axes[1]);
+        const float u = axisOf(hit, axes[0]) - axisOf(c, axes[0]);
+        const float v = axisOf(hit, axes[1]) - axisOf(c, axes[1]);
         if (u < 0.0f || v < 0.0f || u + v > 0.5f)
             continue;
         const float d = hit.minus(eye).length();
@@ -175,7 +161,7 @@ CVec3 followConstraint(GLEditAxis handle, const CVec3 &c, const CVec3 &point, co
     CVec3 result = c;
     const CVec3 target = point.plus(grabOffset);
     for (int i = 0; i < n; ++i)
-        setComponent(result, axes[i], component(target, axes[i]));
+        setAxis(result, axes[i], axisOf(target, axes[i]));
     return result;
 }
 
@@ -197,14 +183,14 @@ CVec3 dragScaleFactors(GLEditAxis handle, const CVec3 &c, const CVec3 &previous,
     int axes[2];
     const int n = handleAxes(handle, axes);
     for (int i = 0; i < n; ++i) {
-        const float before = component(previous, axes[i]) - component(c, axes[i]);
-        const float after = component(current, axes[i]) - component(c, axes[i]);
+        const float before = axisOf(previous, axes[i]) - axisOf(c, axes[i]);
+        const float after = axisOf(current, axes[i]) - axisOf(c, axes[i]);
         float f = 1.0f;
         if (std::fabs(before) >= kSmallestOffset)
             f = after / before;
         if (!std::isfinite(f))
             f = 1.0f;
-        setComponent(factors, axes[i], f);
+        setAxis(factors, axes[i], f);
     }
     return factors;
 }
@@ -218,8 +204,8 @@ CVec3 planeScaleFactors(GLEditAxis handle, const CVec3 &c, const CVec3 &previous
     const CVec3 p = previous.minus(c), q = current.minus(c);
     const float ratio = safeRatio(q.length(), p.length());
     for (int axis : axes) {
-        const float sign = component(p, axis) * component(q, axis) < 0.0f ? -1.0f : 1.0f;
-        setComponent(factors, axis, ratio * sign);
+        const float sign = axisOf(p, axis) * axisOf(q, axis) < 0.0f ? -1.0f : 1.0f;
+        setAxis(factors, axis, ratio * sign);
     }
     return factors;
 }

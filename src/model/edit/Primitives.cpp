@@ -1,5 +1,7 @@
 #include "model/edit/Primitives.h"
 
+#include "model/edit/VectorAxes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,21 +9,6 @@ namespace {
 
 constexpr float kTwoPi = 6.2832f;
 constexpr float kPi = 3.1416f;
-
-void setAxis(CVec3 &v, int axis, float value)
-{
-    if (axis == 0)
-        v.x = value;
-    else if (axis == 1)
-        v.y = value;
-    else
-        v.z = value;
-}
-
-float axisOf(const CVec3 &v, int axis)
-{
-    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
-}
 
 // A point at distance r from c in the plane, at angle a, with an absolute depth.
 CVec3 planePoint(const ViewPlane &plane, const CVec3 &c, float r, float a, float depth)

@@ -265,14 +265,21 @@ bool GameMap::moveAsteroid(int index, float x, float y, float z, float a, float 
         s.b = b;
         s.c = c;
     };
-    Asteroid &s = asteroids[size_t(index)];
-    place(s);
-    // Only an asteroid of level 0 has a copy of its own; the others name an earlier one's.
-    if (s.fixedIndex >= 0 && size_t(s.fixedIndex) < fixedAsteroids.size()
-        && fixedAsteroids[size_t(s.fixedIndex)].fixedIndex == index)
-        place(fixedAsteroids[size_t(s.fixedIndex)]);
+    place(asteroids[size_t(index)]);
+    if (Asteroid *fixed = ownFixedCopy(index))
+        place(*fixed);
     chainGrids();
     return true;
+}
+
+Asteroid *GameMap::ownFixedCopy(int index)
+{
+    if (index < 0 || size_t(index) >= asteroids.size())
+        return nullptr;
+    const int f = asteroids[size_t(index)].fixedIndex;
+    if (f < 0 || size_t(f) >= fixedAsteroids.size() || fixedAsteroids[size_t(f)].fixedIndex != index)
+        return nullptr;
+    return &fixedAsteroids[size_t(f)];
 }
 
 QByteArray GameMap::terrainBytes(bool cutAsteroids, float densityFactor) const

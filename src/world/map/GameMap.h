@@ -84,6 +84,9 @@ public:
     // Puts asteroid `index` at a new place and orientation (degrees), its fixed copy with it,
     // and chains the grids again; false for an index the list does not have.
     bool moveAsteroid(int index, float x, float y, float z, float a, float b, float c);
+    // The collision copy that belongs to asteroid `index`, or nullptr: only an asteroid of
+    // level 0 has a copy of its own; the others name an earlier one's.
+    Asteroid *ownFixedCopy(int index);
 
     QString fullName;
     QString description;

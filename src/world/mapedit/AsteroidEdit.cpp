@@ -17,20 +17,10 @@ float durabilityOf(const GameMap &map, int model)
     return map.hooks.modelDurability ? map.hooks.modelDurability(model) : kSubstituteDurability;
 }
 
-// The fixed copy that belongs to asteroid `index`, or nullptr: an asteroid of a higher level
-// names an earlier one's copy, which is not its own.
-Asteroid *ownFixedCopy(GameMap &map, int index)
-{
-    const int f = map.asteroids[size_t(index)].fixedIndex;
-    if (f < 0 || size_t(f) >= map.fixedAsteroids.size() || map.fixedAsteroids[size_t(f)].fixedIndex != index)
-        return nullptr;
-    return &map.fixedAsteroids[size_t(f)];
-}
-
 // The collision copy stands where the asteroid is drawn.
 void syncFixedCopy(GameMap &map, int index)
 {
-    if (Asteroid *fixed = ownFixedCopy(map, index)) {
+    if (Asteroid *fixed = map.ownFixedCopy(index)) {
         const Asteroid &s = map.asteroids[size_t(index)];
         fixed->x = s.x;
         fixed->y = s.y;
