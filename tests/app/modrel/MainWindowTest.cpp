@@ -13,6 +13,8 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QOpenGLWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -104,10 +106,16 @@ protected:
     {
         const QString out = buildDir() + QStringLiteral("/test-output/modrel");
         QDir().mkpath(out);
-        // What the screen shows, GL views included as they are composited.
-        QImage shot = w->screen()->grabWindow(w->winId()).toImage();
-        if (shot.isNull())
-            shot = w->grab().toImage();
+        // The window as it draws itself, with each visible GL view's own picture laid over its
+        // place as the screen shows it (opaque: the views clear to a transparent black). A
+        // grab of the screen would also take in the windows of other tests on the display.
+        QImage shot = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QPainter painter(&shot);
+        for (QOpenGLWidget *view : w->findChildren<QOpenGLWidget *>())
+            if (view->isVisible())
+                painter.drawImage(view->mapTo(w, QPoint(0, 0)),
+                                  view->grabFramebuffer().convertToFormat(QImage::Format_RGB32));
+        painter.end();
         EXPECT_TRUE(shot.save(out + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
 

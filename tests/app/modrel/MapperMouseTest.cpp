@@ -1,7 +1,16 @@
 #include "ViewFixture.h"
 #include "app/modrel/CMapper.h"
 
+#include <QDir>
+#include <QImage>
+
 namespace {
+
+QString buildDir()
+{
+    const QByteArray dir = qgetenv("OV_BUILD_DIR");
+    return dir.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(dir);
+}
 
 // The real mapper widget, square, looking down on a frame of three selected vertices around
 // c = (0.5, 0.5, 0.1), in edit control.
@@ -74,6 +83,25 @@ TEST(MapperMouse, RotateOnTheYellowHandleTurnsTheFrameInItsPlane)
     EXPECT_NEAR(d.x, 0.0f, 0.06f);
     EXPECT_NEAR(d.y, 1.0f, 0.06f);
     EXPECT_FLOAT_EQ(m.vertex(0).z, 0.1f) << "the frame stays flat";
+
+    // The turned frame with the mapper's one plane handle: yellow, and no cyan or magenta
+    // handles nor a blue z axis.
+    const QImage picture = m.mapper->grabFramebuffer();
+    const QString out = buildDir() + QStringLiteral("/test-output/modrel");
+    QDir().mkpath(out);
+    EXPECT_TRUE(picture.save(out + QStringLiteral("/mapper-rotated.png")));
+    int yellow = 0, cyan = 0, magenta = 0, blue = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor p = picture.pixelColor(x, y);
+            const bool r = p.red() > 200, g = p.green() > 200, b = p.blue() > 200;
+            yellow += r && g && p.blue() < 60;
+            cyan += p.red() < 60 && g && b;
+            magenta += r && p.green() < 60 && b;
+            blue += p.red() < 60 && p.green() < 60 && b;
+        }
+    EXPECT_GT(yellow, 10);
+    EXPECT_EQ(cyan + magenta + blue, 0);
 
     // On the x handle the angle is still read in the x-y plane, and the frame turns about x:
     // a quarter turn from the x axis to the y axis tips c + y up to c + z.
