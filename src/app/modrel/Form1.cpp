@@ -412,31 +412,27 @@ void Form1::buildMenus()
         return a;
     };
     QMenu *file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
-    connect(fileNewAction =
-                action(file, "fileNewAction", QStringLiteral("新模型(&N)"), QKeySequence(Qt::CTRL | Qt::Key_N)),
-            &QAction::triggered, this, &Form1::fileNewAction_activated);
-    connect(fileOpenAction =
-                action(file, "fileOpenAction", QStringLiteral("打开(&O)"), QKeySequence(Qt::CTRL | Qt::Key_O)),
-            &QAction::triggered, this, &Form1::fileOpenAction_activated);
-    connect(fileImportAction_ =
-                action(file, "fileImportAction_", QStringLiteral("引入(&I)"), QKeySequence(Qt::CTRL | Qt::Key_I)),
-            &QAction::triggered, this, &Form1::fileImportAction__activated);
-    connect(fileSaveAction =
-                action(file, "fileSaveAction", QStringLiteral("保存(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S)),
-            &QAction::triggered, this, &Form1::fileSaveAction_activated);
-    connect(fileExportAction = action(file, "fileExportAction", QStringLiteral("导出成OV模型(&P)"),
-                                      QKeySequence(Qt::CTRL | Qt::Key_X)),
-            &QAction::triggered, this, &Form1::fileExportAction_activated);
+    fileNewAction = action(file, "fileNewAction", QStringLiteral("新模型(&N)"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(fileNewAction, &QAction::triggered, this, &Form1::fileNewAction_activated);
+    fileOpenAction = action(file, "fileOpenAction", QStringLiteral("打开(&O)"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(fileOpenAction, &QAction::triggered, this, &Form1::fileOpenAction_activated);
+    fileImportAction_ =
+        action(file, "fileImportAction_", QStringLiteral("引入(&I)"), QKeySequence(Qt::CTRL | Qt::Key_I));
+    connect(fileImportAction_, &QAction::triggered, this, &Form1::fileImportAction__activated);
+    fileSaveAction = action(file, "fileSaveAction", QStringLiteral("保存(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(fileSaveAction, &QAction::triggered, this, &Form1::fileSaveAction_activated);
+    fileExportAction =
+        action(file, "fileExportAction", QStringLiteral("导出成OV模型(&P)"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    connect(fileExportAction, &QAction::triggered, this, &Form1::fileExportAction_activated);
     file->addSeparator();
-    connect(fileExitAction = action(file, "fileExitAction", QStringLiteral("退出(&X)")), &QAction::triggered, this,
-            &QWidget::close);
+    fileExitAction = action(file, "fileExitAction", QStringLiteral("退出(&X)"));
+    connect(fileExitAction, &QAction::triggered, this, &QWidget::close);
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("编辑(&E)"));
-    connect(editCutAction = action(edit, "editCutAction", QStringLiteral("删除(&D)"), QKeySequence(Qt::Key_Delete)),
-            &QAction::triggered, this, [this] { cOpenGL1->removeAllSelection(); });
-    connect(editCopyAction =
-                action(edit, "editCopyAction", QStringLiteral("复制(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C)),
-            &QAction::triggered, this, [this] { cOpenGL1->copyAllSelection(); });
+    editCutAction = action(edit, "editCutAction", QStringLiteral("删除(&D)"), QKeySequence(Qt::Key_Delete));
+    connect(editCutAction, &QAction::triggered, this, [this] { cOpenGL1->removeAllSelection(); });
+    editCopyAction = action(edit, "editCopyAction", QStringLiteral("复制(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    connect(editCopyAction, &QAction::triggered, this, [this] { cOpenGL1->copyAllSelection(); });
     edit->addSeparator();
     QMenu *save = edit->addMenu(QStringLiteral("快速存档(&S)"));
     QMenu *load = edit->addMenu(QStringLiteral("快速读档(&L)"));
