@@ -6,6 +6,7 @@
 #include "data/AttributeRepository.h"
 #include "script/ScriptHost.h"
 #include "sim/Commanders.h"
+#include "sim/Difficulty.h"
 #include "ui/InterfaceManager.h"
 #include "world/GameWindow.h"
 #include "world/map/GameMap.h"
@@ -168,7 +169,7 @@ void GameWorld::setUpSides(int kind)
         const int raceLine = menu.race[size_t(i)] ? menu.race[size_t(i)]->currentline : 0;
         t.race = raceLine > 0 ? raceLine : 1 + battle.random.below(3);
         t.alliance = (menu.ally[size_t(i)] ? menu.ally[size_t(i)]->currentline : 0) - 1;
-        t.difficulty = menu.ailevel[size_t(i)] ? menu.ailevel[size_t(i)]->currentline : 0;
+        t.difficulty = menu.ailevel[size_t(i)] ? menu.ailevel[size_t(i)]->currentline : DifficultyNormal;
         t.resources = kStartResources;
         t.allowAll();
         const int commanders = (menu.playercount[size_t(i)] ? menu.playercount[size_t(i)]->currentline : 0) + 1;
