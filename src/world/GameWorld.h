@@ -29,6 +29,7 @@ class InterfaceManager;
 class KeyboardManager;
 class LogSink;
 class MapEditPanel;
+class ModPaths;
 class MouseManager;
 class Panel;
 class ScriptHost;
@@ -198,6 +199,8 @@ public:
 
 private:
     void setProgress(const QString &text, float value);
+    void reportConfigurationPlace(const ModPaths &paths);
+    bool configurationPlaceReported = false;
     void wireCombat();
     void wireCommanders();
     // The graphic effects (EffectWiring.cpp): spawned by the battle, attached to what is seen

@@ -2,6 +2,7 @@
 // and battle buttons it offers.
 #include "world/GameWorld.h"
 
+#include "common/ModPaths.h"
 #include "ui/InterfaceManager.h"
 #include "world/map/GameMap.h"
 
@@ -26,7 +27,10 @@ QString GameWorld::chosenMapBase() const
     const Widget *list = refs.singleplaymenu.maplist;
     if (!list || list->currentline < 0 || list->currentline >= list->line.size())
         return QString();
-    return QStringLiteral("./") + modDirectory + QStringLiteral("/map/") + list->line.at(list->currentline);
+    const QString terrain =
+        ModPaths(modDirectory)
+            .readable(QStringLiteral("map/") + list->line.at(list->currentline) + QStringLiteral(".ovm"));
+    return terrain.chopped(4);
 }
 
 void GameWorld::showChosenMap()
