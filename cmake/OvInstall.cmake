@@ -34,10 +34,10 @@ set(CPACK_PACKAGE_VENDOR "Orvane Systems developers")
 set(CPACK_PACKAGE_CONTACT "Orvane Systems developers <orvane@localhost>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D space action-strategy game")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Orvane Systems is a 3D space action-strategy game: fly one unit among asteroid fields, command\n"
-    "followers, build bases and fight computer factions. Includes the launcher ovlaunch, the model\n"
-    "editor modrel and the mod makers' tool ovtool.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Orvane Systems is a 3D space action-strategy game: fly one unit among asteroid fields,\n"
+  "command followers, build bases and fight computer factions. Includes the launcher\n"
+  "ovlaunch, the model editor modrel and the mod makers' tool ovtool.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
