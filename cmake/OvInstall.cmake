@@ -22,8 +22,22 @@ install(FILES ${OV_DIST_DIR}/org.orvane.Orvane.desktop ${OV_DIST_DIR}/org.orvane
               ${OV_DIST_DIR}/org.orvane.Modrel.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${OV_DIST_DIR}/org.orvane.Orvane.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${OV_DIST_DIR}/man/orvane.6 ${OV_DIST_DIR}/man/ovlaunch.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${OV_DIST_DIR}/man/modrel.1 ${OV_DIST_DIR}/man/ovtool.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Manual pages go in compressed, as Debian's policy asks (man reads both); -n keeps the
+# package the same from build to build.
+set(OV_MAN_PAGES orvane.6 ovlaunch.6 modrel.1 ovtool.1)
+set(OV_MAN_OUTPUTS)
+foreach(page IN LISTS OV_MAN_PAGES)
+  set(out ${CMAKE_BINARY_DIR}/man/${page}.gz)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND sh -c "gzip -9nc '${OV_DIST_DIR}/man/${page}' > '${out}'"
+    DEPENDS ${OV_DIST_DIR}/man/${page}
+    VERBATIM)
+  list(APPEND OV_MAN_OUTPUTS ${out})
+  string(REGEX MATCH "[0-9]$" section ${page})
+  install(FILES ${out} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+endforeach()
+add_custom_target(man_pages ALL DEPENDS ${OV_MAN_OUTPUTS})
 
 # The Debian package: its dependencies are the runtime packages of the libraries the programs
 # link, as dpkg-shlibdeps finds them, plus the CJK font the windows' Chinese texts (console,

@@ -162,8 +162,8 @@ TEST(InstalledGame, InstallLayoutAndTheInstalledModChecksClean)
          {"share/orvane/ov/race.xml", "share/orvane/ov/interface/font.ttc", "share/orvane/ov/map/duel.ovm",
           "share/orvane/data/0.jpg", "share/applications/org.orvane.Orvane.desktop",
           "share/applications/org.orvane.Ovlaunch.desktop", "share/applications/org.orvane.Modrel.desktop",
-          "share/metainfo/org.orvane.Orvane.metainfo.xml", "share/man/man6/orvane.6", "share/man/man6/ovlaunch.6",
-          "share/man/man1/modrel.1", "share/man/man1/ovtool.1"}) {
+          "share/metainfo/org.orvane.Orvane.metainfo.xml", "share/man/man6/orvane.6.gz", "share/man/man6/ovlaunch.6.gz",
+          "share/man/man1/modrel.1.gz", "share/man/man1/ovtool.1.gz"}) {
         SCOPED_TRACE(file);
         EXPECT_TRUE(QFileInfo(prefix + u'/' + QLatin1String(file)).isFile());
     }
