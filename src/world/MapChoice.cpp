@@ -22,15 +22,20 @@ bool GameWorld::fillMapList()
     return found;
 }
 
-QString GameWorld::chosenMapBase() const
+QString GameWorld::chosenMapName() const
 {
     const Widget *list = refs.singleplaymenu.maplist;
     if (!list || list->currentline < 0 || list->currentline >= list->line.size())
         return QString();
-    const QString terrain =
-        ModPaths(modDirectory)
-            .readable(QStringLiteral("map/") + list->line.at(list->currentline) + QStringLiteral(".ovm"));
-    return terrain.chopped(4);
+    return list->line.at(list->currentline);
+}
+
+QString GameWorld::chosenMapBase() const
+{
+    const QString name = chosenMapName();
+    if (name.isEmpty())
+        return QString();
+    return ModPaths(modDirectory).readable(QStringLiteral("map/") + name + QStringLiteral(".ovm")).chopped(4);
 }
 
 void GameWorld::showChosenMap()
