@@ -48,6 +48,8 @@ int main(int argc, char **argv)
     format.setDepthBufferSize(24);
     QSurfaceFormat::setDefaultFormat(format);
     QApplication app(argc, argv);
+    // Ties the windows to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.orvane.Modrel"));
 
     QSplashScreen splash(splashPicture());
     splash.show();

@@ -51,6 +51,8 @@ int main(int argc, char **argv)
     int appArgc = 1;
     char *appArgv[] = {argv[0], nullptr};
     QApplication application(appArgc, appArgv);
+    // Ties the windows to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.orvane.Orvane"));
     // Closing the console only hides it; the game window decides when the program ends.
     application.setQuitOnLastWindowClosed(false);
     installQuitOnSignals();

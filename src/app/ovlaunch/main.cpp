@@ -17,6 +17,8 @@ int main(int argc, char **argv)
         return 0;
     }
     QApplication application(argc, argv);
+    // Ties the dialog to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.orvane.Ovlaunch"));
     RandrDisplaySettings display;
     ChildGameProcess game;
     // The game that came with the launcher, wherever the launcher was started from.
