@@ -3,6 +3,7 @@
 
 #include "audio/SoundEngine.h"
 #include "common/LogSink.h"
+#include "common/ModPaths.h"
 #include "data/AttributeRepository.h"
 #include "script/ScriptHost.h"
 #include "sim/Commanders.h"
@@ -126,7 +127,7 @@ void GameWorld::loadDefinitions()
     skillScript->random = &battle.random;
     skillScript->battle = &battle;
     skillScript->map = map.get();
-    if (!skillScript->load(QStringLiteral("./") + modDirectory + QStringLiteral("/skill.lua")))
+    if (!skillScript->load(modFilePath(modDirectory, QStringLiteral("skill.lua"))))
         logMessage(QStringLiteral("<font color=red>技能脚本装载失败!</font>"));
 
     setProgress(QStringLiteral("正在载入图像效果"), 3.0f);

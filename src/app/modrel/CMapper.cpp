@@ -1,10 +1,12 @@
 #include "app/modrel/CMapper.h"
 
 #include "common/AtomicFile.h"
+#include "common/ModPaths.h"
 #include "model/edit/MapperDrag.h"
 #include "model/edit/MapperFrame.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,7 +30,8 @@ bool CMapper::saveFrame(QString filename)
     // The frame is drawn on the 1000-pixel scale whatever the background; a missing
     // background, or one of another size that the lines would not fit, gives plain black.
     QImage picture(1000, 1000, QImage::Format_RGB32);
-    const QImage background(QStringLiteral("./data/frame.jpg"));
+    const QImage background(findDataDirectory(QStringLiteral("data"), QCoreApplication::applicationDirPath())
+                            + QStringLiteral("/frame.jpg"));
     if (background.size() == picture.size())
         picture = background.convertToFormat(QImage::Format_RGB32);
     else
