@@ -81,6 +81,7 @@ void Battle::clearTables()
     commanders.fill(CommanderSlot{});
     skillAreas.clear();
     playerUnit = -1;
+    strategyClock = 0.0;
 }
 
 int Battle::addCommander(int team, const QString &name)

@@ -81,6 +81,8 @@ public:
     std::array<CommanderSlot, kCommanderSlots> commanders{};
     // The unit the human controls, −1 when there is none.
     int playerUnit = -1;
+    // Milliseconds the computer commanders have run in this battle.
+    double strategyClock = 0.0;
     // Rebuilt at the start of every tick from the units that are not destroyed and not docked:
     // the first for collisions and hits, the second for target and sight searches.
     static constexpr float kGridCellSize = 40.0f;

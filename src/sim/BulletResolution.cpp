@@ -6,6 +6,7 @@
 #include "sim/Battle.h"
 #include "sim/BulletHits.h"
 #include "sim/CombatHooks.h"
+#include "sim/Difficulty.h"
 #include "sim/MotionConstants.h"
 
 #include <algorithm>
@@ -70,7 +71,9 @@ HitOutcome damageUnit(Battle &battle, int bullet, int source, int team, int targ
     Unit *s = battle.unit(source);
     const PilotDefinition *sourcePilot = s ? battle.definitions->pilot(s->pilot) : nullptr;
     const PilotDefinition *targetPilot = battle.definitions->pilot(t->pilot);
-    const float attack = bd->attack * (sourcePilot ? sourcePilot->attackmultiplier : 1.0f);
+    float attack = bd->attack * (sourcePilot ? sourcePilot->attackmultiplier : 1.0f);
+    if (const float scale = teamDamageScale(battle, team); scale != 1.0f)
+        attack *= scale;
 
     // The tail cone: the hit lies behind the target's centre, within its S-shot angle
     // (kept in radians) of straight behind.

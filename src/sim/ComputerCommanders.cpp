@@ -155,6 +155,8 @@ void moveToNewSpot(Context &c)
 // strongest becomes the team's strategic target.
 void chooseStrategicTarget(Context &c)
 {
+    if (c.battle.strategyClock < double(rules(c).holdBack) * 1000.0)
+        return;
     std::vector<int> hostile;
     for (int t = 0; t < Battle::kTeams; ++t)
         if (c.battle.teams[size_t(t)].exists && !friendlyTeams(c.battle, c.flagship.team, t)
@@ -301,8 +303,8 @@ void commanderDecision(Battle &battle, const GameMap *map, int slotIndex, const 
     // work: waiting for a repair it can never afford would leave it idle for the rest of the
     // battle.
     const float repairBelow = difficultyRules(c.team.difficulty).repairBelow;
-    const bool hurt = d->buildingtype == 0 && f->durability < d->durability * repairBelow
-                      && (slot.base >= 0 || canPayRepair(*f, *d));
+    const bool hurt =
+        d->buildingtype == 0 && f->durability < d->durability * repairBelow && (slot.base >= 0 || canPayRepair(*f, *d));
     const bool repairing = f->dockedIn >= 0 || hurt;
     if (repairing)
         slot.timer = repair(c, hooks);
@@ -333,6 +335,7 @@ void computerCommanders(Battle &battle, const GameMap *map, float elapsed, const
 {
     if (!battle.definitions)
         return;
+    battle.strategyClock += double(elapsed);
     passOnBuilders(battle);
     for (int s = 0; s < Battle::kCommanderSlots; ++s) {
         CommanderSlot &slot = battle.commanders[size_t(s)];

@@ -9,10 +9,17 @@ struct DifficultyRules {
     int skillChance;     // out of 10: the chance per step that a ready skill is used
     float repairBelow;   // share of its durability under which a flagship goes for repair
     float lead;          // share of the target's motion the computer's aim leads by
+    float damage;        // scale of the damage its bullets deal (not for the human's team)
     bool freshTarget;    // a destroyed strategic target is replaced at once, money or not
+    float holdBack;      // seconds from the start of the battle before it picks a strategic target
 };
 
-enum Difficulty { DifficultyEasy = 0, DifficultyNormal = 1, DifficultyHard = 2, DifficultyInsane = 3 };
+enum Difficulty {
+    DifficultyEasy = 0,
+    DifficultyNormal = 1,
+    DifficultyHard = 2,
+    DifficultyInsane = 3
+};
 
 class Battle;
 struct Unit;
@@ -22,3 +29,7 @@ const DifficultyRules &difficultyRules(int level);
 
 // The difficulty line of the unit's team (普通 for a unit without a team).
 int teamDifficulty(const Battle &battle, const Unit &unit);
+
+// The scale of a team's income and damage: its line's, or 1 for the team the human plays in.
+float teamIncomeScale(const Battle &battle, int team);
+float teamDamageScale(const Battle &battle, int team);

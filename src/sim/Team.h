@@ -23,6 +23,7 @@ struct Team {
     float strategicX = 0.0f, strategicY = 0.0f;
     int strategicUnit = -1;
     int difficulty = 1; // the difficulty line; 1 is 普通, the game's own rules
+    bool human = false; // the human flies one of its commanders
     int skillsUsed = 0; // skills its units cast in this battle
     std::array<bool, kUnitTypes> allowed{};
     // Where the team's base was placed: the start way-point and its position.

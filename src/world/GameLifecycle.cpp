@@ -171,6 +171,7 @@ void GameWorld::setUpSides(int kind)
         t.race = raceLine > 0 ? raceLine : 1 + battle.random.below(3);
         t.alliance = (menu.ally[size_t(i)] ? menu.ally[size_t(i)]->currentline : 0) - 1;
         t.difficulty = menu.ailevel[size_t(i)] ? menu.ailevel[size_t(i)]->currentline : DifficultyNormal;
+        t.human = humanPlays && i == 0;
         t.resources = kStartResources;
         t.allowAll();
         const int commanders = (menu.playercount[size_t(i)] ? menu.playercount[size_t(i)]->currentline : 0) + 1;

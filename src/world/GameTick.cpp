@@ -268,8 +268,8 @@ void GameWorld::upkeep(int elapsed, float dt, bool lastStep)
             float rate = incomeRate(cell ? &*cell : nullptr, battleKind == Skirmish && u.team != 0);
             // The difficulty line's bonus or malus is the computer's: the human's own team
             // earns by the plain rate.
-            const float scale = difficultyRules(battle.teams[size_t(u.team)].difficulty).income;
-            if (scale != 1.0f && !(humanPlays && u.team == 0))
+            const float scale = teamIncomeScale(battle, u.team);
+            if (scale != 1.0f)
                 rate *= scale;
             battle.teams[size_t(u.team)].resources += float(elapsed) * rate / 100.0f;
         }
