@@ -1,0 +1,519 @@
+// An Assimp scene into a model document: geometry in the nodes' places, materials and their
+// pictures, node names as groups, marker nodes as marker surfaces, node animations as motions.
+#include "model/exchange/ExchangeScene.h"
+#include "model/exchange/ModelExchange.h"
+
+#include "model/ModelMarkerBases.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace {
+
+// Half the side of the small hidden triangle that stands for a marker point.
+constexpr float kMarkerSize = 0.05f;
+
+struct MeshInstance {
+    const aiNode *node = nullptr;
+    const aiMesh *mesh = nullptr;
+    int firstVertex = 0;
+};
+struct MarkerInstance {
+    const aiNode *node = nullptr;
+    int firstVertex = 0;
+};
+
+class SceneImporter {
+public:
+    SceneImporter(const aiScene &scene, const QString &source, const ExchangeImportOptions &options, CMyModel &model,
+                  ExchangeImport &result)
+        : m_scene(scene), m_folder(QFileInfo(source).absolutePath()), m_options(options), m_model(model),
+          m_result(result)
+    {}
+
+    bool run(QString &error);
+
+private:
+    bool collect(QString &error);
+    bool materials(QString &error);
+    bool picture(const aiMaterial &material, int &number, QString &error);
+    bool geometry(QString &error);
+    void motions();
+    // Where a point of a node's local frame lands in the model, given the nodes' local
+    // transforms (those not in `pose` keep their own).
+    aiMatrix4x4 globalOf(const aiNode *node, const std::map<const aiNode *, aiMatrix4x4> &pose) const;
+    CVec3 place(const aiMatrix4x4 &global, const aiVector3D &p) const;
+    void pose(const std::map<const aiNode *, aiMatrix4x4> &locals);
+
+    const aiScene &m_scene;
+    QString m_folder;
+    const ExchangeImportOptions &m_options;
+    CMyModel &m_model;
+    ExchangeImport &m_result;
+    std::vector<MeshInstance> m_meshes;
+    std::vector<MarkerInstance> m_markers;
+    std::vector<int> m_markerNumbers;
+    std::vector<int> m_materialPicture;
+    std::vector<QString> m_pictureKeys;
+    std::vector<int> m_materialNumber;
+};
+
+bool finite(const CVec3 &p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+float unit(float value)
+{
+    return std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 1.0f;
+}
+
+bool SceneImporter::collect(QString &error)
+{
+    if (!m_scene.mRootNode) {
+        error = QStringLiteral("the file holds no scene");
+        return false;
+    }
+    qint64 vertices = 0;
+    qint64 surfaces = 0;
+    std::vector<const aiNode *> stack{m_scene.mRootNode};
+    while (!stack.empty()) {
+        const aiNode *node = stack.back();
+        stack.pop_back();
+        for (unsigned i = node->mNumChildren; i-- > 0;)
+            if (node->mChildren[i])
+                stack.push_back(node->mChildren[i]);
+        int marker = -1;
+        if (!exchangeMarkerNumber(QString::fromUtf8(node->mName.C_Str()), marker, error))
+            return false;
+        if (marker >= 0 && node->mNumMeshes == 0) {
+            m_markers.push_back({node, 0});
+            m_markerNumbers.push_back(marker);
+            vertices += 3;
+            surfaces += 1;
+            continue;
+        }
+        for (unsigned i = 0; i < node->mNumMeshes; ++i) {
+            if (node->mMeshes[i] >= m_scene.mNumMeshes || !m_scene.mMeshes[node->mMeshes[i]])
+                continue;
+            const aiMesh *mesh = m_scene.mMeshes[node->mMeshes[i]];
+            m_meshes.push_back({node, mesh, 0});
+            vertices += mesh->mNumVertices;
+            for (unsigned f = 0; f < mesh->mNumFaces; ++f)
+                surfaces += mesh->mFaces[f].mNumIndices == 3;
+        }
+    }
+    if (vertices > m_options.mostVertices) {
+        error = QStringLiteral("the model has %1 vertices; a model holds at most %2")
+                    .arg(vertices)
+                    .arg(m_options.mostVertices);
+        return false;
+    }
+    if (surfaces > m_options.mostSurfaces) {
+        error = QStringLiteral("the model has %1 triangles; a model holds at most %2")
+                    .arg(surfaces)
+                    .arg(m_options.mostSurfaces);
+        return false;
+    }
+    if (surfaces == 0) {
+        error = QStringLiteral("the file holds no triangles");
+        return false;
+    }
+    return true;
+}
+
+bool SceneImporter::picture(const aiMaterial &material, int &number, QString &error)
+{
+    number = 0;
+    aiString name;
+    if (material.GetTexture(aiTextureType_DIFFUSE, 0, &name) != AI_SUCCESS
+        && material.GetTexture(aiTextureType_BASE_COLOR, 0, &name) != AI_SUCCESS)
+        return true;
+    const QString text = QString::fromUtf8(name.C_Str());
+    QImage image;
+    QString key;
+    const auto embedded = m_scene.GetEmbeddedTextureAndIndex(name.C_Str());
+    if (embedded.first) {
+        const aiTexture &texture = *embedded.first;
+        key = QStringLiteral("*%1").arg(embedded.second);
+        if (texture.mHeight == 0) {
+            image.loadFromData(reinterpret_cast<const uchar *>(texture.pcData), int(texture.mWidth));
+        } else if (texture.mWidth <= 16384 && texture.mHeight <= 16384) {
+            // Raw texels: b, g, r, a bytes, which is ARGB32 in the machine's order.
+            image = QImage(reinterpret_cast<const uchar *>(texture.pcData), int(texture.mWidth), int(texture.mHeight),
+                           QImage::Format_ARGB32)
+                        .copy();
+        }
+    } else {
+        if (text.startsWith(u'*')) {
+            error = QStringLiteral("picture \"%1\" is missing").arg(text);
+            return false;
+        }
+        QString path;
+        if (!resolveSourcePicture(m_folder, text, path, error))
+            return false;
+        key = path;
+        image.load(path);
+    }
+    if (image.isNull()) {
+        error = QStringLiteral("picture \"%1\" cannot be read").arg(text);
+        return false;
+    }
+    for (size_t i = 0; i < m_pictureKeys.size(); ++i)
+        if (m_pictureKeys[i] == key) {
+            number = m_result.pictures[i].number;
+            return true;
+        }
+    number = kExchangeFirstPicture + int(m_result.pictures.size());
+    if (number > kExchangeLastPicture) {
+        error = QStringLiteral("the model has more than %1 pictures; the game holds no more")
+                    .arg(kExchangeLastPicture - kExchangeFirstPicture + 1);
+        return false;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        error = QStringLiteral("picture \"%1\" cannot be converted").arg(text);
+        return false;
+    }
+    m_pictureKeys.push_back(key);
+    m_result.pictures.push_back({number, png});
+    return true;
+}
+
+CMyRgba rgba(const aiMaterial &material, const char *key, unsigned type, unsigned index, CMyRgba fallback)
+{
+    aiColor4D c;
+    if (material.Get(key, type, index, c) != AI_SUCCESS)
+        return fallback;
+    return {unit(c.r), unit(c.g), unit(c.b), unit(c.a)};
+}
+
+bool SceneImporter::materials(QString &error)
+{
+    for (unsigned i = 0; i < m_scene.mNumMaterials; ++i) {
+        const aiMaterial *source = m_scene.mMaterials[i];
+        aiString name;
+        if (source)
+            source->Get(AI_MATKEY_NAME, name);
+        const QString materialName = QString::fromUtf8(name.C_Str());
+        CMyMaterial unused;
+        CMyMaterial *target = &unused;
+        if (materialName == QLatin1String(kExchangeNoMaterial)) {
+            m_materialNumber.push_back(-1);
+        } else {
+            m_model.newMaterial(materialName);
+            target = m_model.materials.back().get();
+            m_materialNumber.push_back(m_model.materialCount() - 1);
+        }
+        CMyMaterial &material = *target;
+        int number = 0;
+        if (source) {
+            material.ambient = rgba(*source, AI_MATKEY_COLOR_AMBIENT, material.ambient);
+            material.diffuse = rgba(*source, AI_MATKEY_COLOR_DIFFUSE, material.diffuse);
+            material.specular = rgba(*source, AI_MATKEY_COLOR_SPECULAR, material.specular);
+            material.emission = rgba(*source, AI_MATKEY_COLOR_EMISSIVE, material.emission);
+            float opacity = 1.0f;
+            if (source->Get(AI_MATKEY_OPACITY, opacity) == AI_SUCCESS)
+                material.diffuse.alpha = unit(opacity);
+            float shininess = 0.0f;
+            if (source->Get(AI_MATKEY_SHININESS, shininess) == AI_SUCCESS && std::isfinite(shininess))
+                material.shininess = std::clamp(shininess, 0.0f, 128.0f);
+            if (!picture(*source, number, error))
+                return false;
+        }
+        m_materialPicture.push_back(number);
+    }
+    return true;
+}
+
+aiMatrix4x4 SceneImporter::globalOf(const aiNode *node, const std::map<const aiNode *, aiMatrix4x4> &pose) const
+{
+    aiMatrix4x4 global;
+    for (; node; node = node->mParent) {
+        const auto it = pose.find(node);
+        global = (it != pose.end() ? it->second : node->mTransformation) * global;
+    }
+    return global;
+}
+
+CVec3 SceneImporter::place(const aiMatrix4x4 &global, const aiVector3D &p) const
+{
+    const aiVector3D q = global * p;
+    return exchangeFromSource(CVec3(q.x, q.y, q.z), m_options.yUp).scaled(m_options.scale);
+}
+
+bool SceneImporter::geometry(QString &error)
+{
+    const std::map<const aiNode *, aiMatrix4x4> still;
+    std::map<const aiNode *, CMyGroup *> groups;
+    for (MeshInstance &instance : m_meshes) {
+        const aiMesh &mesh = *instance.mesh;
+        const aiMatrix4x4 global = globalOf(instance.node, still);
+        instance.firstVertex = m_model.vertexCount();
+        for (unsigned v = 0; v < mesh.mNumVertices; ++v) {
+            const CVec3 p = place(global, mesh.mVertices[v]);
+            if (!finite(p)) {
+                error = QStringLiteral("the model has a vertex at no finite position");
+                return false;
+            }
+            m_model.addVertex(p.x, p.y, p.z);
+        }
+        int marker = -1;
+        exchangeMarkerNumber(QString::fromUtf8(instance.node->mName.C_Str()), marker, error);
+        CMyGroup *group = nullptr;
+        const QString name = QString::fromUtf8(instance.node->mName.C_Str());
+        if (marker < 0 && !name.isEmpty() && name != QLatin1String(kExchangeUngrouped)) {
+            CMyGroup *&known = groups[instance.node];
+            if (!known) {
+                m_model.groups.push_back(std::make_unique<CMyGroup>());
+                known = m_model.groups.back().get();
+                known->name = name;
+            }
+            group = known;
+        }
+        const bool hasMaterial = mesh.mMaterialIndex < m_scene.mNumMaterials;
+        for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
+            const aiFace &face = mesh.mFaces[f];
+            if (face.mNumIndices != 3)
+                continue;
+            CMySurfaceValues values;
+            CMyRgba sum{0, 0, 0, 0};
+            for (int c = 0; c < 3; ++c) {
+                const unsigned k = face.mIndices[c];
+                if (k >= mesh.mNumVertices) {
+                    error = QStringLiteral("a triangle names a vertex the mesh does not have");
+                    return false;
+                }
+                if (mesh.mTextureCoords[0]) {
+                    values.uv[2 * c] = mesh.mTextureCoords[0][k].x;
+                    values.uv[2 * c + 1] = mesh.mTextureCoords[0][k].y;
+                }
+                if (mesh.mColors[0]) {
+                    const aiColor4D &col = mesh.mColors[0][k];
+                    sum = {sum.red + unit(col.r), sum.green + unit(col.g), sum.blue + unit(col.b),
+                           sum.alpha + unit(col.a)};
+                }
+            }
+            if (mesh.mColors[0])
+                values.colour = {sum.red / 3.0f, sum.green / 3.0f, sum.blue / 3.0f, sum.alpha / 3.0f};
+            if (marker >= 0) {
+                values.textureNumber = kMarkerTextureBase + marker;
+                values.visible = false;
+            } else if (hasMaterial) {
+                values.material = m_materialNumber[mesh.mMaterialIndex];
+                values.textureNumber = m_materialPicture[mesh.mMaterialIndex];
+            }
+            const int s = m_model.addSurface(instance.firstVertex + int(face.mIndices[0]),
+                                             instance.firstVertex + int(face.mIndices[1]),
+                                             instance.firstVertex + int(face.mIndices[2]), values);
+            if (group)
+                group->members.push_back(m_model.surfaces[s].get());
+        }
+    }
+    for (size_t i = 0; i < m_markers.size(); ++i) {
+        MarkerInstance &marker = m_markers[i];
+        const aiMatrix4x4 global = globalOf(marker.node, still);
+        marker.firstVertex = m_model.vertexCount();
+        for (const aiVector3D &corner : exchangeMarkerTriangle(kMarkerSize)) {
+            const CVec3 p = place(global, corner);
+            if (!finite(p)) {
+                error = QStringLiteral("a marker lies at no finite position");
+                return false;
+            }
+            m_model.addVertex(p.x, p.y, p.z);
+        }
+        CMySurfaceValues values;
+        values.textureNumber = kMarkerTextureBase + m_markerNumbers[i];
+        values.visible = false;
+        m_model.addSurface(marker.firstVertex, marker.firstVertex + 1, marker.firstVertex + 2, values);
+    }
+    return true;
+}
+
+void SceneImporter::pose(const std::map<const aiNode *, aiMatrix4x4> &locals)
+{
+    for (const MeshInstance &instance : m_meshes) {
+        const aiMatrix4x4 global = globalOf(instance.node, locals);
+        for (unsigned v = 0; v < instance.mesh->mNumVertices; ++v) {
+            const CVec3 p = place(global, instance.mesh->mVertices[v]);
+            if (finite(p))
+                m_model.vertices[instance.firstVertex + int(v)]->setPosition(p);
+        }
+    }
+    for (const MarkerInstance &marker : m_markers) {
+        const aiMatrix4x4 global = globalOf(marker.node, locals);
+        int k = marker.firstVertex;
+        for (const aiVector3D &corner : exchangeMarkerTriangle(kMarkerSize)) {
+            const CVec3 p = place(global, corner);
+            if (finite(p))
+                m_model.vertices[k]->setPosition(p);
+            ++k;
+        }
+    }
+}
+
+template <typename Key>
+const Key *keyBefore(const Key *keys, unsigned count, double time, double &weight)
+{
+    weight = 0.0;
+    if (count == 0 || !keys)
+        return nullptr;
+    if (time <= keys[0].mTime || count == 1)
+        return keys;
+    for (unsigned i = 0; i + 1 < count; ++i)
+        if (time < keys[i + 1].mTime) {
+            const double span = keys[i + 1].mTime - keys[i].mTime;
+            weight = span > 0.0 ? (time - keys[i].mTime) / span : 0.0;
+            return keys + i;
+        }
+    return keys + count - 1;
+}
+
+aiVector3D lerp(const aiVectorKey *keys, unsigned count, double time, const aiVector3D &fallback)
+{
+    double w = 0.0;
+    const aiVectorKey *k = keyBefore(keys, count, time, w);
+    if (!k)
+        return fallback;
+    if (w == 0.0)
+        return k->mValue;
+    return k->mValue + (k[1].mValue - k->mValue) * ai_real(w);
+}
+
+aiQuaternion slerp(const aiQuatKey *keys, unsigned count, double time, const aiQuaternion &fallback)
+{
+    double w = 0.0;
+    const aiQuatKey *k = keyBefore(keys, count, time, w);
+    if (!k)
+        return fallback;
+    if (w == 0.0)
+        return k->mValue;
+    aiQuaternion out;
+    aiQuaternion::Interpolate(out, k->mValue, k[1].mValue, ai_real(w));
+    return out.Normalize();
+}
+
+void SceneImporter::motions()
+{
+    for (unsigned a = 0; a < m_scene.mNumAnimations; ++a) {
+        const aiAnimation *animation = m_scene.mAnimations[a];
+        if (!animation || animation->mNumChannels == 0)
+            continue;
+        const double ticks = animation->mTicksPerSecond > 0.0 ? animation->mTicksPerSecond : 25.0;
+        std::set<double> times;
+        std::vector<std::pair<const aiNode *, const aiNodeAnim *>> channels;
+        for (unsigned c = 0; c < animation->mNumChannels; ++c) {
+            const aiNodeAnim *channel = animation->mChannels[c];
+            if (!channel)
+                continue;
+            const aiNode *node = m_scene.mRootNode->FindNode(channel->mNodeName);
+            if (!node)
+                continue;
+            channels.emplace_back(node, channel);
+            for (unsigned k = 0; k < channel->mNumPositionKeys; ++k)
+                times.insert(channel->mPositionKeys[k].mTime);
+            for (unsigned k = 0; k < channel->mNumRotationKeys; ++k)
+                times.insert(channel->mRotationKeys[k].mTime);
+            for (unsigned k = 0; k < channel->mNumScalingKeys; ++k)
+                times.insert(channel->mScalingKeys[k].mTime);
+        }
+        if (channels.empty() || times.empty())
+            continue;
+        const QString name = QString::fromUtf8(animation->mName.C_Str());
+        m_model.newMotion(name.isEmpty() ? QStringLiteral("motion %1").arg(m_model.motionCount()) : name);
+        const int motion = m_model.motionCount() - 1;
+        int last = -1;
+        for (const double time : times) {
+            const int position = int(std::lround(std::max(0.0, time) / ticks * kExchangeFramesPerSecond));
+            if (position <= last || position > 1000000)
+                continue;
+            std::map<const aiNode *, aiMatrix4x4> locals;
+            for (const auto &[node, channel] : channels) {
+                aiVector3D scaling, translation;
+                aiQuaternion rotation;
+                node->mTransformation.Decompose(scaling, rotation, translation);
+                locals[node] = aiMatrix4x4(lerp(channel->mScalingKeys, channel->mNumScalingKeys, time, scaling),
+                                           slerp(channel->mRotationKeys, channel->mNumRotationKeys, time, rotation),
+                                           lerp(channel->mPositionKeys, channel->mNumPositionKeys, time, translation));
+            }
+            pose(locals);
+            m_model.newFrame(motion, position);
+            last = position;
+        }
+        m_model.setMotionLength(motion, last + 1);
+        pose({});
+    }
+}
+
+bool SceneImporter::run(QString &error)
+{
+    m_model.emptyScene();
+    if (!collect(error) || !materials(error) || !geometry(error))
+        return false;
+    motions();
+    // The game takes marker points from motions only.
+    if (!m_markers.empty() && m_model.motionCount() == 0)
+        m_model.newMotion(QStringLiteral("base"));
+    m_model.refreshNormals();
+    m_model.touch();
+    return true;
+}
+
+QString oneLine(const char *text)
+{
+    QString line = QString::fromUtf8(text).simplified();
+    return line.isEmpty() ? QStringLiteral("unknown reason") : line;
+}
+
+} // namespace
+
+unsigned exchangeImportSteps()
+{
+    return aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_SortByPType
+           | aiProcess_ValidateDataStructure;
+}
+
+bool importScene(const QString &source, const ExchangeImportOptions &options, CMyModel &model, ExchangeImport &result,
+                 QString &error)
+{
+    result = ExchangeImport();
+    if (!QFileInfo(source).isFile()) {
+        error = QStringLiteral("%1: cannot open the file").arg(source);
+        return false;
+    }
+    if (!(options.scale > 0.0f) || !std::isfinite(options.scale)) {
+        error = QStringLiteral("the scale must be a positive number");
+        return false;
+    }
+    Assimp::Importer importer;
+    importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
+    const aiScene *scene = importer.ReadFile(QFile::encodeName(source).constData(), exchangeImportSteps());
+    if (!scene) {
+        error = QStringLiteral("%1: %2").arg(source, oneLine(importer.GetErrorString()));
+        return false;
+    }
+    if (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) {
+        error = QStringLiteral("%1: the file holds no complete model").arg(source);
+        return false;
+    }
+    SceneImporter run(*scene, source, options, model, result);
+    if (!run.run(error)) {
+        error = QStringLiteral("%1: %2").arg(source, error);
+        model.emptyScene();
+        result = ExchangeImport();
+        return false;
+    }
+    return true;
+}
