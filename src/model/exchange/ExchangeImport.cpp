@@ -454,6 +454,13 @@ void SceneImporter::motions()
         }
         m_model.setMotionLength(motion, last + 1);
         pose({});
+        // Animations of bones (skinned meshes) or of nodes without geometry move nothing here.
+        const CMyMotion &made = *m_model.getMotion(motion);
+        bool moves = false;
+        for (size_t f = 1; f < made.frames.size(); ++f)
+            moves = moves || !made.frames[f]->vertexKeys.empty();
+        if (!moves)
+            m_model.removeMotion(motion);
     }
 }
 
