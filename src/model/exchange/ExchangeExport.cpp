@@ -20,6 +20,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -96,6 +97,7 @@ private:
     std::map<std::pair<int, int>, unsigned> m_materialIndex;
     std::vector<aiTexture *> m_textures;
     std::map<int, int> m_embedded;
+    std::set<QString> m_materialNames;
     bool m_colours = false;
 };
 
@@ -108,7 +110,12 @@ unsigned SceneBuilder::material(int materialIndex, int textureNumber, QString &e
     const CMyMaterial defaults;
     const CMyMaterial &m = source ? *source : defaults;
     auto *out = new aiMaterial;
-    aiString name((source ? m.name : QString::fromLatin1(kExchangeNoMaterial)).toStdString());
+    QString materialName = source ? m.name : QString::fromLatin1(kExchangeNoMaterial);
+    // Formats such as OBJ know a material by its name: a material of ours on surfaces with
+    // different pictures goes out once per picture, told apart by the picture's number.
+    if (!m_materialNames.insert(materialName).second)
+        materialName += QStringLiteral("#%1").arg(textureNumber);
+    aiString name(materialName.toStdString());
     out->AddProperty(&name, AI_MATKEY_NAME);
     const aiColor4D ambient = colour(m.ambient), diffuse = colour(m.diffuse), specular = colour(m.specular),
                     emission = colour(m.emission);
@@ -162,14 +169,25 @@ aiMesh *SceneBuilder::mesh(const std::vector<const CMySurface *> &surfaces, unsi
 {
     // One vertex of the mesh per vertex of ours and corner value, since other tools keep
     // texture coordinates and colours on the vertices.
-    using Key = std::tuple<const CMyVector *, float, float, float, float, float, float>;
+    // Normals as the game lights the surface: the smoothing group's on smoothed surfaces, the
+    // face's on the others; giving them spares the exporters making their own.
+    using Key = std::tuple<const CMyVector *, float, float, float, float, float, float, float, float, float>;
     std::map<Key, unsigned> index;
     std::vector<Key> order;
     std::vector<unsigned> corners;
     for (const CMySurface *s : surfaces)
         for (int c = 0; c < 3; ++c) {
-            const Key key{s->vertex[c],    s->corner[c].u, s->corner[c].v, s->colour.red,
-                          s->colour.green, s->colour.blue, s->colour.alpha};
+            const CVec3 n = s->smoothed ? s->corner[c].normal : s->faceNormal;
+            const Key key{s->vertex[c],
+                          s->corner[c].u,
+                          s->corner[c].v,
+                          s->colour.red,
+                          s->colour.green,
+                          s->colour.blue,
+                          s->colour.alpha,
+                          n.x,
+                          n.y,
+                          n.z};
             const auto [it, fresh] = index.emplace(key, unsigned(order.size()));
             if (fresh)
                 order.push_back(key);
@@ -181,13 +199,15 @@ aiMesh *SceneBuilder::mesh(const std::vector<const CMySurface *> &surfaces, unsi
     out->mMaterialIndex = materialIndex;
     out->mNumVertices = unsigned(order.size());
     out->mVertices = new aiVector3D[order.size()];
+    out->mNormals = new aiVector3D[order.size()];
     out->mTextureCoords[0] = new aiVector3D[order.size()];
     out->mNumUVComponents[0] = 2;
     if (m_colours)
         out->mColors[0] = new aiColor4D[order.size()];
     for (size_t i = 0; i < order.size(); ++i) {
-        const auto &[v, u, tv, r, g, b, a] = order[i];
+        const auto &[v, u, tv, r, g, b, a, nx, ny, nz] = order[i];
         out->mVertices[i] = yUp(v->position());
+        out->mNormals[i] = yUp(CVec3(nx, ny, nz));
         out->mTextureCoords[0][i] = aiVector3D(u, tv, 0);
         if (m_colours)
             out->mColors[0][i] = aiColor4D(r, g, b, a);
@@ -232,7 +252,6 @@ std::unique_ptr<aiScene> SceneBuilder::build(QString &error)
     }
 
     auto scene = std::make_unique<aiScene>();
-    scene->mFlags = AI_SCENE_FLAGS_NON_VERBOSE_FORMAT;
     scene->mRootNode = new aiNode(m_baseName.toStdString());
     std::vector<aiMesh *> meshes;
     std::vector<aiNode *> children;

@@ -46,7 +46,8 @@ public:
 private:
     bool collect(QString &error);
     bool materials(QString &error);
-    bool picture(const aiMaterial &material, int &number, QString &error);
+    bool picture(const aiMaterial &material, int &slot, QString &error);
+    void numberPictures();
     bool geometry(QString &error);
     void motions();
     // Where a point of a node's local frame lands in the model, given the nodes' local
@@ -132,20 +133,53 @@ bool SceneImporter::collect(QString &error)
     return true;
 }
 
-bool SceneImporter::picture(const aiMaterial &material, int &number, QString &error)
+// A picture whose file is named after a texture number ("4.png", as the game's texture folders
+// and our own export name them) asks for that number.
+int preferredNumber(const QString &name)
 {
-    number = 0;
+    const QString file = QFileInfo(QString(name).replace(u'\\', u'/')).completeBaseName();
+    bool ok = false;
+    const int n = file.toInt(&ok);
+    return ok && n >= 0 && n <= kExchangeLastPicture && file == QString::number(n) ? n : -1;
+}
+
+bool SceneImporter::picture(const aiMaterial &material, int &slot, QString &error)
+{
+    slot = -1;
     aiString name;
     if (material.GetTexture(aiTextureType_DIFFUSE, 0, &name) != AI_SUCCESS
         && material.GetTexture(aiTextureType_BASE_COLOR, 0, &name) != AI_SUCCESS)
         return true;
     const QString text = QString::fromUtf8(name.C_Str());
-    QImage image;
-    QString key;
     const auto embedded = m_scene.GetEmbeddedTextureAndIndex(name.C_Str());
+    QString key;
+    QString path;
+    int preferred = preferredNumber(text);
+    if (embedded.first) {
+        key = QStringLiteral("*%1").arg(embedded.second);
+        if (preferred < 0)
+            preferred = preferredNumber(QString::fromUtf8(embedded.first->mFilename.C_Str()));
+    } else if (text.startsWith(u'*')) {
+        error = QStringLiteral("picture \"%1\" is missing").arg(text);
+        return false;
+    } else {
+        if (!resolveSourcePicture(m_folder, text, path, error))
+            return false;
+        key = path;
+    }
+    for (size_t i = 0; i < m_pictureKeys.size(); ++i)
+        if (m_pictureKeys[i] == key) {
+            slot = int(i);
+            return true;
+        }
+    if (int(m_pictureKeys.size()) > kExchangeLastPicture - kExchangeFirstPicture) {
+        error = QStringLiteral("the model has more than %1 pictures; the game holds no more")
+                    .arg(kExchangeLastPicture - kExchangeFirstPicture + 1);
+        return false;
+    }
+    QImage image;
     if (embedded.first) {
         const aiTexture &texture = *embedded.first;
-        key = QStringLiteral("*%1").arg(embedded.second);
         if (texture.mHeight == 0) {
             image.loadFromData(reinterpret_cast<const uchar *>(texture.pcData), int(texture.mWidth));
         } else if (texture.mWidth <= 16384 && texture.mHeight <= 16384) {
@@ -155,29 +189,10 @@ bool SceneImporter::picture(const aiMaterial &material, int &number, QString &er
                         .copy();
         }
     } else {
-        if (text.startsWith(u'*')) {
-            error = QStringLiteral("picture \"%1\" is missing").arg(text);
-            return false;
-        }
-        QString path;
-        if (!resolveSourcePicture(m_folder, text, path, error))
-            return false;
-        key = path;
         image.load(path);
     }
     if (image.isNull()) {
         error = QStringLiteral("picture \"%1\" cannot be read").arg(text);
-        return false;
-    }
-    for (size_t i = 0; i < m_pictureKeys.size(); ++i)
-        if (m_pictureKeys[i] == key) {
-            number = m_result.pictures[i].number;
-            return true;
-        }
-    number = kExchangeFirstPicture + int(m_result.pictures.size());
-    if (number > kExchangeLastPicture) {
-        error = QStringLiteral("the model has more than %1 pictures; the game holds no more")
-                    .arg(kExchangeLastPicture - kExchangeFirstPicture + 1);
         return false;
     }
     QByteArray png;
@@ -187,9 +202,36 @@ bool SceneImporter::picture(const aiMaterial &material, int &number, QString &er
         error = QStringLiteral("picture \"%1\" cannot be converted").arg(text);
         return false;
     }
+    slot = int(m_pictureKeys.size());
     m_pictureKeys.push_back(key);
-    m_result.pictures.push_back({number, png});
+    m_result.pictures.push_back({preferred, png});
     return true;
+}
+
+// Pictures that ask for a number get it when no earlier one has; the rest take the lowest
+// free numbers from the first.
+void SceneImporter::numberPictures()
+{
+    std::vector<bool> taken(kExchangeLastPicture + 1, false);
+    std::vector<bool> placed(m_result.pictures.size(), false);
+    for (size_t i = 0; i < m_result.pictures.size(); ++i) {
+        const int n = m_result.pictures[i].number;
+        if (n >= 0 && !taken[n]) {
+            taken[n] = true;
+            placed[i] = true;
+        }
+    }
+    int next = kExchangeFirstPicture;
+    for (size_t i = 0; i < m_result.pictures.size(); ++i) {
+        if (placed[i])
+            continue;
+        while (taken[next])
+            ++next;
+        taken[next] = true;
+        m_result.pictures[i].number = next;
+    }
+    for (int &slot : m_materialPicture)
+        slot = slot >= 0 ? m_result.pictures[slot].number : 0;
 }
 
 CMyRgba rgba(const aiMaterial &material, const char *key, unsigned type, unsigned index, CMyRgba fallback)
@@ -210,7 +252,8 @@ bool SceneImporter::materials(QString &error)
         const QString materialName = QString::fromUtf8(name.C_Str());
         CMyMaterial unused;
         CMyMaterial *target = &unused;
-        if (materialName == QLatin1String(kExchangeNoMaterial)) {
+        if (materialName == QLatin1String(kExchangeNoMaterial)
+            || materialName.startsWith(QLatin1String(kExchangeNoMaterial) + u'#')) {
             m_materialNumber.push_back(-1);
         } else {
             m_model.newMaterial(materialName);
@@ -218,7 +261,7 @@ bool SceneImporter::materials(QString &error)
             m_materialNumber.push_back(m_model.materialCount() - 1);
         }
         CMyMaterial &material = *target;
-        int number = 0;
+        int slot = -1;
         if (source) {
             material.ambient = rgba(*source, AI_MATKEY_COLOR_AMBIENT, material.ambient);
             material.diffuse = rgba(*source, AI_MATKEY_COLOR_DIFFUSE, material.diffuse);
@@ -230,10 +273,24 @@ bool SceneImporter::materials(QString &error)
             float shininess = 0.0f;
             if (source->Get(AI_MATKEY_SHININESS, shininess) == AI_SUCCESS && std::isfinite(shininess))
                 material.shininess = std::clamp(shininess, 0.0f, 128.0f);
-            if (!picture(*source, number, error))
+            if (!picture(*source, slot, error))
                 return false;
         }
-        m_materialPicture.push_back(number);
+        m_materialPicture.push_back(slot);
+    }
+    numberPictures();
+    // The export's names for one material on surfaces with different pictures: "hull#3" beside
+    // "hull".
+    std::set<QString> names;
+    for (const auto &m : m_model.materials)
+        names.insert(m->name);
+    for (const auto &m : m_model.materials) {
+        const qsizetype hash = m->name.lastIndexOf(u'#');
+        bool digits = false;
+        if (hash > 0)
+            m->name.mid(hash + 1).toInt(&digits);
+        if (digits && names.count(m->name.left(hash)))
+            m->name.truncate(hash);
     }
     return true;
 }
@@ -471,7 +528,10 @@ bool SceneImporter::run(QString &error)
         return false;
     motions();
     // The game takes marker points from motions only.
-    if (!m_markers.empty() && m_model.motionCount() == 0)
+    bool markers = false;
+    for (const auto &s : m_model.surfaces)
+        markers = markers || (!s->visible && s->textureNumber >= kMarkerTextureBase);
+    if (markers && m_model.motionCount() == 0)
         m_model.newMotion(QStringLiteral("base"));
     m_model.refreshNormals();
     m_model.touch();
@@ -496,6 +556,7 @@ bool importScene(const QString &source, const ExchangeImportOptions &options, CM
                  QString &error)
 {
     result = ExchangeImport();
+    model.emptyScene();
     if (!QFileInfo(source).isFile()) {
         error = QStringLiteral("%1: cannot open the file").arg(source);
         return false;
