@@ -474,6 +474,10 @@ void FrmMain::buildMenus()
             &QAction::triggered, this, &FrmMain::fileSaveAction_activated);
     connect(action(file, "fileExportAction", QStringLiteral("导出成OV模型(&P)"), QKeySequence(Qt::CTRL | Qt::Key_X)),
             &QAction::triggered, this, &FrmMain::fileExportAction_activated);
+    connect(action(file, "fileImportModelAction", QStringLiteral("导入其他格式(&M)…")), &QAction::triggered, this,
+            &FrmMain::fileImportModelAction_activated);
+    connect(action(file, "fileExportModelAction", QStringLiteral("导出成其他格式(&T)…")), &QAction::triggered, this,
+            &FrmMain::fileExportModelAction_activated);
     file->addSeparator();
     connect(action(file, "fileExitAction", QStringLiteral("退出(&X)")), &QAction::triggered, this, &QWidget::close);
 

@@ -67,6 +67,8 @@ public:
     QTextEdit *term = nullptr;
 
     static QString quickSavePath(int slot);
+    // The model file the last Import… wrote; Export… takes its pictures.
+    QString exchangeModelPath;
 
 public slots:
     void termPrint(const QString text);
@@ -85,6 +87,8 @@ public slots:
     void fileImportAction__activated();
     void fileSaveAction_activated();
     void fileExportAction_activated();
+    void fileImportModelAction_activated(); // FrmMainExchange.cpp
+    void fileExportModelAction_activated(); // FrmMainExchange.cpp
     void quickSave(int slot);
     void quickLoad(int slot);
     void removeQuickSave();
