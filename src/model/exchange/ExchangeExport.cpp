@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QUuid>
 
 #include <assimp/Exporter.hpp>
 #include <assimp/material.h>
@@ -313,29 +312,18 @@ std::unique_ptr<aiScene> SceneBuilder::build(QString &error)
     return scene;
 }
 
-// Moves everything the export made from the temporary folder into the target's; a texture
-// folder already there is replaced as a whole.
+// Moves everything the export made from the temporary folder into the target's, each file in
+// one step and the pictures before the files that name them. A picture folder already there
+// (another export's, or a model's own) takes the new pictures beside what it holds: nothing a
+// person put there is deleted.
 bool moveInto(const QDir &from, const QDir &to, QString &error)
 {
-    for (const QFileInfo &entry : from.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo &entry :
+         from.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::DirsFirst | QDir::Name)) {
         const QString target = to.filePath(entry.fileName());
         if (entry.isDir()) {
-            QString aside;
-            if (QFileInfo::exists(target)) {
-                aside = target + QStringLiteral(".old-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
-                if (!QDir().rename(target, aside)) {
-                    error = QStringLiteral("cannot replace %1").arg(target);
-                    return false;
-                }
-            }
-            if (!QDir().rename(entry.filePath(), target)) {
-                if (!aside.isEmpty())
-                    QDir().rename(aside, target);
-                error = QStringLiteral("cannot write %1").arg(target);
+            if (!QDir().mkpath(target) || !moveInto(QDir(entry.filePath()), QDir(target), error))
                 return false;
-            }
-            if (!aside.isEmpty())
-                QDir(aside).removeRecursively();
         } else if (std::rename(QFile::encodeName(entry.filePath()).constData(), QFile::encodeName(target).constData())
                    != 0) {
             error = QStringLiteral("cannot write %1").arg(target);
@@ -382,6 +370,11 @@ bool exportModel(CMyModel &model, const QString &textureFolder, const QString &t
         error = QStringLiteral("%1: cannot write beside it").arg(target);
         return false;
     }
+    // Exported beside the model file under its own name, the pictures are already in place.
+    const QString pictureFolder = info.absolutePath() + QStringLiteral("/") + baseName + QStringLiteral("-texture");
+    const QString sourceFolder = QFileInfo(textureFolder).canonicalFilePath();
+    if (!sourceFolder.isEmpty() && QFileInfo(pictureFolder).canonicalFilePath() == sourceFolder)
+        builder.pictures.clear();
     if (!builder.pictures.empty()) {
         const QString pictures = baseName + QStringLiteral("-texture");
         QDir(work.path()).mkdir(pictures);

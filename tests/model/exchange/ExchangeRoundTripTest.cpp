@@ -202,6 +202,17 @@ TEST(ExchangeExport, ColladaPlyStlWriteAndUnknownFormatsLeaveNothing)
         ASSERT_TRUE(importScene(out, ExchangeImportOptions(), back, imported, error)) << error.toStdString();
         EXPECT_EQ(back.surfaceCount(), original.surfaceCount()) << extension;
     }
+    // Beside the model file itself, the model's own pictures are what the export names; nothing
+    // in its texture folder goes.
+    ASSERT_TRUE(QFile::copy(dir.filePath("spider-texture/1.png"), dir.filePath("spider-texture/77.png")));
+    ASSERT_TRUE(exportModelFile(dir.filePath("spider.mdr"), dir.filePath("spider.obj"), error)) << error.toStdString();
+    EXPECT_EQ(QDir(dir.filePath("spider-texture")).entryList({"*.png"}).size(), 6);
+    CMyModel again;
+    ExchangeImport imported;
+    ASSERT_TRUE(importScene(dir.filePath("spider.obj"), ExchangeImportOptions(), again, imported, error))
+        << error.toStdString();
+    EXPECT_EQ(imported.pictures.size(), 4u);
+
     const QStringList before =
         QDir(dir.filePath("out")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     EXPECT_FALSE(exportModelFile(dir.filePath("spider.mdr"), dir.filePath("out/spider.xyz"), error));
