@@ -54,7 +54,9 @@ private:
     // transforms (those not in `pose` keep their own).
     aiMatrix4x4 globalOf(const aiNode *node, const std::map<const aiNode *, aiMatrix4x4> &pose) const;
     CVec3 place(const aiMatrix4x4 &global, const aiVector3D &p) const;
-    void pose(const std::map<const aiNode *, aiMatrix4x4> &locals);
+    // Morph target weights of the meshes of a node: (target, weight).
+    using Weights = std::map<const aiNode *, std::vector<std::pair<unsigned, double>>>;
+    void pose(const std::map<const aiNode *, aiMatrix4x4> &locals, const Weights &weights = {});
 
     const aiScene &m_scene;
     QString m_folder;
@@ -399,12 +401,22 @@ bool SceneImporter::geometry(QString &error)
     return true;
 }
 
-void SceneImporter::pose(const std::map<const aiNode *, aiMatrix4x4> &locals)
+void SceneImporter::pose(const std::map<const aiNode *, aiMatrix4x4> &locals, const Weights &weights)
 {
     for (const MeshInstance &instance : m_meshes) {
         const aiMatrix4x4 global = globalOf(instance.node, locals);
-        for (unsigned v = 0; v < instance.mesh->mNumVertices; ++v) {
-            const CVec3 p = place(global, instance.mesh->mVertices[v]);
+        const aiMesh &mesh = *instance.mesh;
+        const auto morph = weights.find(instance.node);
+        for (unsigned v = 0; v < mesh.mNumVertices; ++v) {
+            aiVector3D local = mesh.mVertices[v];
+            if (morph != weights.end())
+                for (const auto &[target, weight] : morph->second) {
+                    // Targets hold whole positions; the weight blends towards them.
+                    const aiAnimMesh *shape = target < mesh.mNumAnimMeshes ? mesh.mAnimMeshes[target] : nullptr;
+                    if (shape && shape->mVertices && shape->mNumVertices == mesh.mNumVertices)
+                        local += (shape->mVertices[v] - mesh.mVertices[v]) * ai_real(weight);
+                }
+            const CVec3 p = place(global, local);
             if (finite(p))
                 m_model.vertices[instance.firstVertex + int(v)]->setPosition(p);
         }
@@ -462,11 +474,26 @@ aiQuaternion slerp(const aiQuatKey *keys, unsigned count, double time, const aiQ
     return out.Normalize();
 }
 
+std::vector<std::pair<unsigned, double>> morphWeights(const aiMeshMorphKey *keys, unsigned count, double time)
+{
+    double w = 0.0;
+    const aiMeshMorphKey *k = keyBefore(keys, count, time, w);
+    std::map<unsigned, double> blend;
+    if (!k)
+        return {};
+    for (unsigned i = 0; i < k->mNumValuesAndWeights; ++i)
+        blend[k->mValues[i]] += (1.0 - w) * k->mWeights[i];
+    if (w > 0.0)
+        for (unsigned i = 0; i < k[1].mNumValuesAndWeights; ++i)
+            blend[k[1].mValues[i]] += w * k[1].mWeights[i];
+    return {blend.begin(), blend.end()};
+}
+
 void SceneImporter::motions()
 {
     for (unsigned a = 0; a < m_scene.mNumAnimations; ++a) {
         const aiAnimation *animation = m_scene.mAnimations[a];
-        if (!animation || animation->mNumChannels == 0)
+        if (!animation || (animation->mNumChannels == 0 && animation->mNumMorphMeshChannels == 0))
             continue;
         const double ticks = animation->mTicksPerSecond > 0.0 ? animation->mTicksPerSecond : 25.0;
         std::set<double> times;
@@ -486,7 +513,23 @@ void SceneImporter::motions()
             for (unsigned k = 0; k < channel->mNumScalingKeys; ++k)
                 times.insert(channel->mScalingKeys[k].mTime);
         }
-        if (channels.empty() || times.empty())
+        std::vector<std::pair<const aiNode *, const aiMeshMorphAnim *>> morphs;
+        for (unsigned c = 0; c < animation->mNumMorphMeshChannels; ++c) {
+            const aiMeshMorphAnim *channel = animation->mMorphMeshChannels[c];
+            if (!channel || !channel->mKeys)
+                continue;
+            // Some readers name the channel "node*mesh".
+            std::string nodeName = channel->mName.C_Str();
+            if (const size_t star = nodeName.find('*'); star != std::string::npos)
+                nodeName.resize(star);
+            const aiNode *node = m_scene.mRootNode->FindNode(nodeName.c_str());
+            if (!node)
+                continue;
+            morphs.emplace_back(node, channel);
+            for (unsigned k = 0; k < channel->mNumKeys; ++k)
+                times.insert(channel->mKeys[k].mTime);
+        }
+        if ((channels.empty() && morphs.empty()) || times.empty())
             continue;
         const QString name = QString::fromUtf8(animation->mName.C_Str());
         m_model.newMotion(name.isEmpty() ? QStringLiteral("motion %1").arg(m_model.motionCount()) : name);
@@ -505,7 +548,10 @@ void SceneImporter::motions()
                                            slerp(channel->mRotationKeys, channel->mNumRotationKeys, time, rotation),
                                            lerp(channel->mPositionKeys, channel->mNumPositionKeys, time, translation));
             }
-            pose(locals);
+            Weights weights;
+            for (const auto &[node, channel] : morphs)
+                weights[node] = morphWeights(channel->mKeys, channel->mNumKeys, time);
+            pose(locals, weights);
             m_model.newFrame(motion, position);
             last = position;
         }

@@ -133,6 +133,14 @@ TEST(ImportDetails, NodeAnimationBecomesAMotion)
     EXPECT_EQ(motion.frames[0]->vertexKeys.size(), size_t(model.vertexCount()));
     EXPECT_FALSE(motion.frames[motion.frames.size() / 2]->vertexKeys.empty());
     EXPECT_GT(motion.length, motion.frames.back()->position);
+    // Morph targets (glTF's vertex animation) blend the vertices frame by frame.
+    ASSERT_TRUE(importScene(testModel("glTF2/glTF-Sample-Models/AnimatedMorphCube-glTF/AnimatedMorphCube.gltf"),
+                            ExchangeImportOptions(), model, imported, error))
+        << error.toStdString();
+    ASSERT_EQ(model.motionCount(), 1);
+    const CMyMotion &morph = *model.getMotion(0);
+    EXPECT_GT(morph.frames.size(), 50u);
+    EXPECT_FALSE(morph.frames[morph.frames.size() / 4]->vertexKeys.empty());
     // Bones of a skinned mesh move no vertex of ours: no motion.
     ASSERT_TRUE(
         importScene(testModel("Collada/box_nested_animation.dae"), ExchangeImportOptions(), model, imported, error));
