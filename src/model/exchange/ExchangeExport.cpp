@@ -1,4 +1,5 @@
 // A model document out to the formats of other tools, through an Assimp scene of our making.
+#include "model/exchange/ExchangeGltfMotion.h"
 #include "model/exchange/ExchangeScene.h"
 #include "model/exchange/ModelExchange.h"
 
@@ -29,10 +30,11 @@ struct Format {
     const char *assimpId;
     bool nodes;    // carries empty nodes and node names
     bool embedded; // pictures go inside the file
+    bool morphs;   // carries vertex animation (morph targets and their weights over time)
 };
 const Format kFormats[] = {
-    {"obj", "obj", false, false},    {"gltf", "gltf2", true, false}, {"glb", "glb2", true, true},
-    {"dae", "collada", true, false}, {"ply", "ply", false, false},   {"stl", "stl", false, false},
+    {"obj", "obj", false, false, false},    {"gltf", "gltf2", true, false, true}, {"glb", "glb2", true, true, true},
+    {"dae", "collada", true, false, false}, {"ply", "ply", false, false, false},  {"stl", "stl", false, false, false},
 };
 
 const Format *formatOf(const QString &target)
@@ -83,6 +85,10 @@ public:
     std::unique_ptr<aiScene> build(QString &error);
     // Pictures to put beside the file: number -> source path.
     std::map<int, QString> pictures;
+    // Every vertex position of every frame: poses[motion][frame][vertex].
+    std::vector<std::vector<std::vector<CVec3>>> poses;
+    // The motions for the written glTF file.
+    std::vector<GltfMorphTrack> tracks;
 
 private:
     unsigned material(int materialIndex, int textureNumber, QString &error);
@@ -98,6 +104,10 @@ private:
     std::map<int, int> m_embedded;
     std::set<QString> m_materialNames;
     bool m_colours = false;
+    // The vertices of ours each mesh's vertices stand for.
+    std::vector<std::vector<const CMyVector *>> m_meshVertices;
+    void morphs(aiScene &scene, const std::vector<aiMesh *> &meshes,
+                const std::map<aiNode *, std::vector<unsigned>> &nodes, size_t groupMeshes);
 };
 
 unsigned SceneBuilder::material(int materialIndex, int textureNumber, QString &error)
@@ -211,6 +221,10 @@ aiMesh *SceneBuilder::mesh(const std::vector<const CMySurface *> &surfaces, unsi
         if (m_colours)
             out->mColors[0][i] = aiColor4D(r, g, b, a);
     }
+    std::vector<const CMyVector *> ours;
+    for (const Key &key : order)
+        ours.push_back(std::get<0>(key));
+    m_meshVertices.push_back(std::move(ours));
     out->mNumFaces = unsigned(surfaces.size());
     out->mFaces = new aiFace[surfaces.size()];
     for (size_t f = 0; f < surfaces.size(); ++f) {
@@ -270,6 +284,7 @@ std::unique_ptr<aiScene> SceneBuilder::build(QString &error)
         nodeMeshes[node].push_back(unsigned(meshes.size()));
         meshes.push_back(mesh(surfaces, m, name));
     }
+    const size_t groupMeshes = meshes.size();
     for (const CMySurface *s : markers) {
         const QString name = exchangeMarkerName(s->textureNumber - kMarkerTextureBase);
         aiNode *node = childOf(scene->mRootNode, name);
@@ -309,7 +324,59 @@ std::unique_ptr<aiScene> SceneBuilder::build(QString &error)
     }
     m_materials.clear();
     m_textures.clear();
+    if (m_format.morphs)
+        morphs(*scene, meshes, nodeMeshes, groupMeshes);
     return scene;
+}
+
+// Each frame after a motion's base pose becomes a morph target of every mesh, and the motion
+// an animation that weighs in one target at a time, at the frame's position.
+void SceneBuilder::morphs(aiScene &scene, const std::vector<aiMesh *> &meshes,
+                          const std::map<aiNode *, std::vector<unsigned>> &nodes, size_t groupMeshes)
+{
+    unsigned targets = 0;
+    for (const auto &motion : poses)
+        targets += motion.empty() ? 0 : unsigned(motion.size() - 1);
+    if (targets == 0)
+        return;
+    for (size_t m = 0; m < groupMeshes; ++m) {
+        aiMesh &mesh = *meshes[m];
+        mesh.mNumAnimMeshes = targets;
+        mesh.mAnimMeshes = new aiAnimMesh *[targets];
+        mesh.mMethod = aiMorphingMethod_MORPH_RELATIVE;
+        unsigned t = 0;
+        for (const auto &motion : poses)
+            for (size_t f = 1; f < motion.size(); ++f, ++t) {
+                auto *shape = new aiAnimMesh;
+                shape->mNumVertices = mesh.mNumVertices;
+                shape->mVertices = new aiVector3D[mesh.mNumVertices];
+                for (unsigned v = 0; v < mesh.mNumVertices; ++v)
+                    shape->mVertices[v] = yUp(motion[f][size_t(m_meshVertices[m][v]->index)]);
+                shape->mName = aiString("frame " + std::to_string(t));
+                mesh.mAnimMeshes[t] = shape;
+            }
+    }
+    unsigned first = 0;
+    for (size_t m = 0; m < poses.size(); ++m) {
+        const auto &motion = poses[m];
+        const CMyMotion &source = *m_model.motions[m];
+        if (motion.size() < 2)
+            continue;
+        GltfMorphTrack track;
+        track.motion = source.name;
+        track.targets = int(targets);
+        for (const auto &[node, list] : nodes)
+            if (!list.empty() && list.front() < groupMeshes)
+                track.nodes.push_back(QString::fromUtf8(node->mName.C_Str()));
+        for (size_t f = 0; f < motion.size(); ++f) {
+            track.times.push_back(float(source.frames[f]->position / kExchangeFramesPerSecond));
+            for (unsigned t = 0; t < targets; ++t)
+                track.weights.push_back(f > 0 && t == first + f - 1 ? 1.0f : 0.0f);
+        }
+        first += unsigned(motion.size() - 1);
+        tracks.push_back(std::move(track));
+    }
+    (void)scene;
 }
 
 // Moves everything the export made from the temporary folder into the target's, each file in
@@ -360,6 +427,20 @@ bool exportModel(CMyModel &model, const QString &textureFolder, const QString &t
     const QFileInfo info(target);
     const QString baseName = info.completeBaseName();
     SceneBuilder builder(model, *format, textureFolder, baseName);
+    if (format->morphs)
+        for (int m = 0; m < model.motionCount(); ++m) {
+            builder.poses.emplace_back();
+            for (size_t f = 0; f < model.motions[m]->frames.size(); ++f) {
+                model.applyFrame(m, int(f));
+                std::vector<CVec3> pose;
+                pose.reserve(model.vertices.size());
+                for (const auto &v : model.vertices)
+                    pose.push_back(v->position());
+                builder.poses.back().push_back(std::move(pose));
+            }
+        }
+    if (model.motionCount() > 0)
+        model.applyFrame(0, 0);
     const std::unique_ptr<aiScene> scene = builder.build(error);
     if (!scene) {
         error = QStringLiteral("%1: %2").arg(target, error);
@@ -388,6 +469,10 @@ bool exportModel(CMyModel &model, const QString &textureFolder, const QString &t
     const QByteArray out = QFile::encodeName(work.filePath(info.fileName()));
     if (exporter.Export(scene.get(), format->assimpId, out.constData()) != AI_SUCCESS) {
         error = QStringLiteral("%1: %2").arg(target, QString::fromUtf8(exporter.GetErrorString()).simplified());
+        return false;
+    }
+    if (!addGltfMorphTracks(QString::fromUtf8(out), format->embedded, builder.tracks, error)) {
+        error = QStringLiteral("%1: %2").arg(target, error);
         return false;
     }
     if (!moveInto(QDir(work.path()), QDir(info.absolutePath()), error)) {

@@ -184,6 +184,47 @@ TEST(ExchangeRoundTrip, BinaryGltfEmbedsThePictures)
     EXPECT_EQ(imported.pictures.size(), 4u);
 }
 
+// Motions go into glTF as morph targets stepped through by an animation, and come back frame
+// by frame.
+TEST(ExchangeRoundTrip, MotionsGoThroughGltfAndGlb)
+{
+    QTemporaryDir dir;
+    QString error;
+    ASSERT_TRUE(
+        importModelFile(testModel("3DS/RotatingCube.3DS"), dir.filePath("cube.mdr"), ExchangeImportOptions(), error));
+    CMyModel original;
+    ASSERT_TRUE(loadModelFile(dir.filePath("cube.mdr"), original, ModelReadMode::Editor));
+    ASSERT_EQ(original.motionCount(), 1);
+    const CMyMotion &was = *original.getMotion(0);
+    ASSERT_GT(was.frames.size(), 100u);
+    for (const char *extension : {"gltf", "glb"}) {
+        SCOPED_TRACE(extension);
+        const QString out = dir.filePath(QStringLiteral("cube.") + extension);
+        ASSERT_TRUE(exportModel(original, QString(), out, error)) << error.toStdString();
+        CMyModel back;
+        ExchangeImport imported;
+        ASSERT_TRUE(importScene(out, ExchangeImportOptions(), back, imported, error)) << error.toStdString();
+        ASSERT_EQ(back.motionCount(), 1);
+        const CMyMotion &is = *back.getMotion(0);
+        EXPECT_EQ(is.name, was.name);
+        EXPECT_EQ(is.length, was.length);
+        ASSERT_EQ(is.frames.size(), was.frames.size());
+        // One mesh: the surfaces keep their order, so each frame's corners compare one to one.
+        ASSERT_EQ(back.surfaceCount(), original.surfaceCount());
+        for (size_t f = 0; f < was.frames.size(); f += 7) {
+            EXPECT_EQ(is.frames[f]->position, was.frames[f]->position);
+            original.applyFrame(0, int(f));
+            back.applyFrame(0, int(f));
+            for (int k = 0; k < original.surfaceCount(); ++k)
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_TRUE(near(back.surfaces[k]->vertex[c]->position(),
+                                     original.surfaces[k]->vertex[c]->position(), 1e-4f))
+                        << "frame " << f << " surface " << k;
+        }
+        original.applyFrame(0, 0);
+    }
+}
+
 // Every other format writes; a failed export leaves nothing.
 TEST(ExchangeExport, ColladaPlyStlWriteAndUnknownFormatsLeaveNothing)
 {
