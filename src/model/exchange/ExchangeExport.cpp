@@ -106,8 +106,8 @@ private:
     bool m_colours = false;
     // The vertices of ours each mesh's vertices stand for.
     std::vector<std::vector<const CMyVector *>> m_meshVertices;
-    void morphs(aiScene &scene, const std::vector<aiMesh *> &meshes,
-                const std::map<aiNode *, std::vector<unsigned>> &nodes, size_t groupMeshes);
+    void morphs(const std::vector<aiMesh *> &meshes, const std::map<aiNode *, std::vector<unsigned>> &nodes,
+                size_t groupMeshes);
 };
 
 unsigned SceneBuilder::material(int materialIndex, int textureNumber, QString &error)
@@ -253,9 +253,21 @@ std::unique_ptr<aiScene> SceneBuilder::build(QString &error)
         for (const CMySurface *s : m_model.groups[g]->members)
             owner[s] = g;
     std::map<std::tuple<int, int, int>, std::vector<const CMySurface *>> buckets;
+    // Where a surface marks a point: in the base poses of the motions that hide it with a
+    // marker's texture number (the game's rule), or as it stands when there are no motions.
+    std::map<const CMySurface *, std::vector<int>> markerMotions;
+    for (int m = 0; m < m_model.motionCount(); ++m) {
+        const CMyMotion &motion = *m_model.motions[m];
+        if (motion.frames.empty())
+            continue;
+        for (const CMySurfaceKey &key : motion.frames[0]->surfaceKeys)
+            if (!key.visible && key.textureNumber >= kMarkerTextureBase && key.textureNumber <= kExchangeLastPicture
+                && key.surfaceNumber >= 0 && key.surfaceNumber < m_model.surfaceCount())
+                markerMotions[m_model.surfaces[key.surfaceNumber].get()].push_back(m);
+    }
     std::vector<const CMySurface *> markers;
     for (const auto &s : m_model.surfaces) {
-        if (isMarker(*s)) {
+        if (isMarker(*s) || markerMotions.count(s.get())) {
             markers.push_back(s.get());
             continue;
         }
@@ -286,7 +298,15 @@ std::unique_ptr<aiScene> SceneBuilder::build(QString &error)
     }
     const size_t groupMeshes = meshes.size();
     for (const CMySurface *s : markers) {
-        const QString name = exchangeMarkerName(s->textureNumber - kMarkerTextureBase);
+        std::vector<int> motions = markerMotions[s];
+        int texture = s->textureNumber;
+        if (!isMarker(*s))
+            for (const CMySurfaceKey &key : m_model.motions[motions.front()]->frames[0]->surfaceKeys)
+                if (key.surfaceNumber == s->index)
+                    texture = key.textureNumber;
+        if (int(motions.size()) == m_model.motionCount())
+            motions.clear();
+        const QString name = exchangeMarkerName(texture - kMarkerTextureBase, motions);
         aiNode *node = childOf(scene->mRootNode, name);
         children.push_back(node);
         if (m_format.nodes) {
@@ -325,58 +345,59 @@ std::unique_ptr<aiScene> SceneBuilder::build(QString &error)
     m_materials.clear();
     m_textures.clear();
     if (m_format.morphs)
-        morphs(*scene, meshes, nodeMeshes, groupMeshes);
+        morphs(meshes, nodeMeshes, groupMeshes);
     return scene;
 }
 
-// Each frame after a motion's base pose becomes a morph target of every mesh, and the motion
-// an animation that weighs in one target at a time, at the frame's position.
-void SceneBuilder::morphs(aiScene &scene, const std::vector<aiMesh *> &meshes,
-                          const std::map<aiNode *, std::vector<unsigned>> &nodes, size_t groupMeshes)
+// Every frame but the first motion's base pose (which the meshes are) becomes a morph target of
+// every mesh, and every motion an animation that weighs in one target at a time, at its frames'
+// positions; a motion of its base pose alone still goes out, since a model's motions are
+// numbered.
+void SceneBuilder::morphs(const std::vector<aiMesh *> &meshes, const std::map<aiNode *, std::vector<unsigned>> &nodes,
+                          size_t groupMeshes)
 {
-    unsigned targets = 0;
-    for (const auto &motion : poses)
-        targets += motion.empty() ? 0 : unsigned(motion.size() - 1);
-    if (targets == 0)
+    std::vector<std::pair<size_t, size_t>> targets; // (motion, frame)
+    for (size_t m = 0; m < poses.size(); ++m)
+        for (size_t f = m == 0 ? 1 : 0; f < poses[m].size(); ++f)
+            targets.emplace_back(m, f);
+    // A model of one still motion: a target equal to the meshes, so that the motion has an
+    // animation to go in.
+    if (targets.empty() && !poses.empty() && !poses[0].empty())
+        targets.emplace_back(0, 0);
+    if (targets.empty())
         return;
     for (size_t m = 0; m < groupMeshes; ++m) {
         aiMesh &mesh = *meshes[m];
-        mesh.mNumAnimMeshes = targets;
-        mesh.mAnimMeshes = new aiAnimMesh *[targets];
+        mesh.mNumAnimMeshes = unsigned(targets.size());
+        mesh.mAnimMeshes = new aiAnimMesh *[targets.size()];
         mesh.mMethod = aiMorphingMethod_MORPH_RELATIVE;
-        unsigned t = 0;
-        for (const auto &motion : poses)
-            for (size_t f = 1; f < motion.size(); ++f, ++t) {
-                auto *shape = new aiAnimMesh;
-                shape->mNumVertices = mesh.mNumVertices;
-                shape->mVertices = new aiVector3D[mesh.mNumVertices];
-                for (unsigned v = 0; v < mesh.mNumVertices; ++v)
-                    shape->mVertices[v] = yUp(motion[f][size_t(m_meshVertices[m][v]->index)]);
-                shape->mName = aiString("frame " + std::to_string(t));
-                mesh.mAnimMeshes[t] = shape;
-            }
+        for (size_t t = 0; t < targets.size(); ++t) {
+            const std::vector<CVec3> &pose = poses[targets[t].first][targets[t].second];
+            auto *shape = new aiAnimMesh;
+            shape->mNumVertices = mesh.mNumVertices;
+            shape->mVertices = new aiVector3D[mesh.mNumVertices];
+            for (unsigned v = 0; v < mesh.mNumVertices; ++v)
+                shape->mVertices[v] = yUp(pose[size_t(m_meshVertices[m][v]->index)]);
+            shape->mName = aiString("frame " + std::to_string(t));
+            mesh.mAnimMeshes[t] = shape;
+        }
     }
-    unsigned first = 0;
     for (size_t m = 0; m < poses.size(); ++m) {
-        const auto &motion = poses[m];
         const CMyMotion &source = *m_model.motions[m];
-        if (motion.size() < 2)
-            continue;
         GltfMorphTrack track;
         track.motion = source.name;
-        track.targets = int(targets);
+        track.targets = int(targets.size());
         for (const auto &[node, list] : nodes)
             if (!list.empty() && list.front() < groupMeshes)
                 track.nodes.push_back(QString::fromUtf8(node->mName.C_Str()));
-        for (size_t f = 0; f < motion.size(); ++f) {
+        for (size_t f = 0; f < poses[m].size(); ++f) {
             track.times.push_back(float(source.frames[f]->position / kExchangeFramesPerSecond));
-            for (unsigned t = 0; t < targets; ++t)
-                track.weights.push_back(f > 0 && t == first + f - 1 ? 1.0f : 0.0f);
+            for (const auto &target : targets)
+                track.weights.push_back(target == std::make_pair(m, f) ? 1.0f : 0.0f);
         }
-        first += unsigned(motion.size() - 1);
-        tracks.push_back(std::move(track));
+        if (!track.times.empty())
+            tracks.push_back(std::move(track));
     }
-    (void)scene;
 }
 
 // Moves everything the export made from the temporary folder into the target's, each file in

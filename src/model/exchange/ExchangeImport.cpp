@@ -66,6 +66,9 @@ private:
     std::vector<MeshInstance> m_meshes;
     std::vector<MarkerInstance> m_markers;
     std::vector<int> m_markerNumbers;
+    // Marker surfaces that mark points in some motions only, with those motions.
+    std::vector<std::pair<int, std::vector<int>>> m_partialMarkers;
+    void limitMarkers();
     std::vector<int> m_materialPicture;
     std::vector<QString> m_pictureKeys;
     std::vector<int> m_materialNumber;
@@ -377,6 +380,8 @@ bool SceneImporter::geometry(QString &error)
             const int s = m_model.addSurface(instance.firstVertex + int(face.mIndices[0]),
                                              instance.firstVertex + int(face.mIndices[1]),
                                              instance.firstVertex + int(face.mIndices[2]), values);
+            if (marker >= 0 && s >= 0 && !exchangeMarkerMotions(name).empty())
+                m_partialMarkers.emplace_back(s, exchangeMarkerMotions(name));
             if (group)
                 group->members.push_back(m_model.surfaces[s].get());
         }
@@ -396,7 +401,10 @@ bool SceneImporter::geometry(QString &error)
         CMySurfaceValues values;
         values.textureNumber = kMarkerTextureBase + m_markerNumbers[i];
         values.visible = false;
-        m_model.addSurface(marker.firstVertex, marker.firstVertex + 1, marker.firstVertex + 2, values);
+        const int s = m_model.addSurface(marker.firstVertex, marker.firstVertex + 1, marker.firstVertex + 2, values);
+        const std::vector<int> motions = exchangeMarkerMotions(QString::fromUtf8(marker.node->mName.C_Str()));
+        if (s >= 0 && !motions.empty())
+            m_partialMarkers.emplace_back(s, motions);
     }
     return true;
 }
@@ -562,9 +570,25 @@ void SceneImporter::motions()
         bool moves = false;
         for (size_t f = 1; f < made.frames.size(); ++f)
             moves = moves || !made.frames[f]->vertexKeys.empty();
-        if (!moves)
+        // A morph animation is kept as it is: it may be a pose of its own (and motions are numbered).
+        if (!moves && morphs.empty())
             m_model.removeMotion(motion);
     }
+}
+
+// In the motions a marker is not listed for, its surface is shown in the base pose, as the
+// editor's user makes a point belong to some motions only.
+void SceneImporter::limitMarkers()
+{
+    for (const auto &[surface, motions] : m_partialMarkers)
+        for (int m = 0; m < m_model.motionCount(); ++m) {
+            if (std::find(motions.begin(), motions.end(), m) != motions.end())
+                continue;
+            CMyFrame &base = *m_model.motions[m]->frames[0];
+            for (CMySurfaceKey &key : base.surfaceKeys)
+                if (key.surfaceNumber == surface)
+                    key.visible = true;
+        }
 }
 
 bool SceneImporter::run(QString &error)
@@ -579,6 +603,7 @@ bool SceneImporter::run(QString &error)
         markers = markers || (!s->visible && s->textureNumber >= kMarkerTextureBase);
     if (markers && m_model.motionCount() == 0)
         m_model.newMotion(QStringLiteral("base"));
+    limitMarkers();
     m_model.refreshNormals();
     m_model.touch();
     return true;

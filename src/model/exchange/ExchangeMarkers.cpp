@@ -29,7 +29,27 @@ bool exchangeMarkerNumber(const QString &name, int &number, QString &error)
     return true;
 }
 
-QString exchangeMarkerName(int number)
+QString exchangeMarkerName(int number, const std::vector<int> &motions)
 {
-    return QLatin1String(kExchangeMarkerPrefix) + QString::number(number);
+    QString name = QLatin1String(kExchangeMarkerPrefix) + QString::number(number);
+    for (size_t i = 0; i < motions.size(); ++i)
+        name += (i == 0 ? u'@' : u',') + QString::number(motions[i]);
+    return name;
+}
+
+std::vector<int> exchangeMarkerMotions(const QString &name)
+{
+    std::vector<int> motions;
+    const qsizetype at = name.indexOf(u'@');
+    if (at < 0)
+        return motions;
+    // Readers that make node names unique add to the end ("@0,5_1"): only leading digits count.
+    for (const QString &part : name.mid(at + 1).split(u',')) {
+        qsizetype n = 0;
+        while (n < part.size() && n < 6 && part[n].isDigit())
+            ++n;
+        if (n > 0)
+            motions.push_back(part.left(n).toInt());
+    }
+    return motions;
 }

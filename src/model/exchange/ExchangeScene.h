@@ -7,6 +7,7 @@
 #include <assimp/vector3.h>
 
 #include <array>
+#include <vector>
 
 // What the importer and the exporter agree on beyond Assimp's scene: the axes and how marker
 // points are named and shaped.
@@ -25,7 +26,9 @@ inline CVec3 exchangeToYUp(const CVec3 &p)
 // The marker number in a node name: -1 when the name is no marker's; false with a reason
 // when it is one but its number is none the game can hold.
 bool exchangeMarkerNumber(const QString &name, int &number, QString &error);
-QString exchangeMarkerName(int number);
+// A marker of only some motions carries their numbers: "ov_marker_3@0,2". None is all of them.
+QString exchangeMarkerName(int number, const std::vector<int> &motions = {});
+std::vector<int> exchangeMarkerMotions(const QString &name);
 
 // A small triangle about the origin in the x-y plane, facing +z; its centroid is the origin.
 inline std::array<aiVector3D, 3> exchangeMarkerTriangle(float size)

@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -54,6 +56,7 @@ Cell cellOf(const CVec3 &p)
 struct Format {
     const char *extension;
     bool allMaterialValues; // OBJ's .mtl has ambient, specular and shininess; glTF has not
+    bool motions;           // glTF carries them
 };
 
 void expectRoundTrip(const QString &mdr, const Format &format)
@@ -79,9 +82,19 @@ void expectRoundTrip(const QString &mdr, const Format &format)
         else
             cells[cellOf(s->vertex[0]->position())].push_back(s.get());
     }
+    // Surfaces shown now that mark points in other motions come back as those motions' markers
+    // (checked with the motions below), not as geometry.
+    std::set<int> elsewhere;
+    for (const auto &motion : original.motions)
+        for (const CMySurfaceKey &key : motion->frames[0]->surfaceKeys)
+            if (!key.visible && key.textureNumber >= kMarkerTextureBase
+                && !isMarker(*original.surfaces[key.surfaceNumber]))
+                elsewhere.insert(key.surfaceNumber);
     std::map<const CMySurface *, bool> used;
     int surfaces = 0, markers = 0;
     for (const auto &s : original.surfaces) {
+        if (elsewhere.count(s->index))
+            continue;
         if (isMarker(*s)) {
             ++markers;
             bool found = false;
@@ -127,8 +140,8 @@ void expectRoundTrip(const QString &mdr, const Format &format)
             }
         }
     }
-    EXPECT_EQ(back.surfaceCount(), surfaces + markers);
-    EXPECT_EQ(int(backMarkers.size()), markers);
+    EXPECT_EQ(back.surfaceCount(), surfaces + markers + int(elsewhere.size()));
+    EXPECT_EQ(int(backMarkers.size()), markers + int(elsewhere.size()));
     // The pictures are the model's own, pixel for pixel.
     for (const ExchangePicture &p : imported.pictures) {
         const QImage was(textureFolderOf(mdr) + QStringLiteral("/%1.png").arg(p.number));
@@ -136,6 +149,29 @@ void expectRoundTrip(const QString &mdr, const Format &format)
         EXPECT_EQ(QImage::fromData(p.png).convertToFormat(QImage::Format_ARGB32),
                   was.convertToFormat(QImage::Format_ARGB32))
             << p.number;
+    }
+    // glTF carries the motions, and with them the marker points the game takes from each one's
+    // base pose (some mark points in some motions only).
+    if (format.motions) {
+        ASSERT_EQ(back.motionCount(), original.motionCount());
+        const ModelMarkerTable was = deriveMarkerPoints(original), is = deriveMarkerPoints(back);
+        for (int m = 0; m < original.motionCount(); ++m) {
+            EXPECT_EQ(back.getMotion(m)->name, original.getMotion(m)->name);
+            auto sorted = [](std::vector<ModelMarkerPoint> points) {
+                std::sort(points.begin(), points.end(), [](const ModelMarkerPoint &a, const ModelMarkerPoint &b) {
+                    return std::tie(a.number, a.position.x, a.position.y, a.position.z)
+                           < std::tie(b.number, b.position.x, b.position.y, b.position.z);
+                });
+                return points;
+            };
+            const auto a = sorted(was[m][0]), b = sorted(is[m][0]);
+            ASSERT_EQ(a.size(), b.size()) << "motion " << m;
+            for (size_t k = 0; k < a.size(); ++k) {
+                EXPECT_EQ(a[k].number, b[k].number) << "motion " << m;
+                EXPECT_TRUE(near(a[k].position, b[k].position)) << "motion " << m;
+                EXPECT_TRUE(near(a[k].second, b[k].second, 1e-4f)) << "motion " << m;
+            }
+        }
     }
     // Marker points are what the game reads.
     if (markers > 0) {
@@ -156,7 +192,7 @@ TEST(ExchangeRoundTrip, EveryDefaultModelThroughObjAndGltf)
         for (const auto &s : model.surfaces)
             markers += isMarker(*s);
         pictures += QDir(textureFolderOf(models.filePath(name))).entryList({"*.png"}).size();
-        for (const Format &format : {Format{"obj", true}, Format{"gltf", false}})
+        for (const Format &format : {Format{"obj", true, false}, Format{"gltf", false, true}})
             expectRoundTrip(models.filePath(name), format);
     }
     // The default mod exercises both.
