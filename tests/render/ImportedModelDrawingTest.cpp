@@ -21,6 +21,7 @@ struct Source {
     const char *name;
     const char *file;
     bool textured;
+    bool zUp = false; // the file was made z-up, as STL files mostly are
 };
 
 const Source kSources[] = {
@@ -32,7 +33,7 @@ const Source kSources[] = {
     {"test1_3ds", "3DS/test1.3ds", true},
     {"cube_ply", "PLY/cube_uv.ply", false},
     {"wuson_ply", "PLY/Wuson.ply", false},
-    {"spider_stl", "STL/Spider_binary.stl", false},
+    {"spider_stl", "STL/Spider_binary.stl", false, true},
 };
 
 void keepImport(const QImage &image, const char *name)
@@ -76,9 +77,10 @@ TEST(ImportedModels, TheGameLoadsAndDrawsEachImportedModel)
     QByteArray list = "<models>";
     for (const Source &s : kSources) {
         QString error;
+        ExchangeImportOptions options;
+        options.yUp = !s.zUp;
         ASSERT_TRUE(importModelFile(QStringLiteral("/usr/share/assimp/models/") + s.file,
-                                    f.dir.filePath(QStringLiteral("ov/model/%1.mdr").arg(s.name)),
-                                    ExchangeImportOptions(), error))
+                                    f.dir.filePath(QStringLiteral("ov/model/%1.mdr").arg(s.name)), options, error))
             << error.toStdString();
         list += QByteArray("<m modelname=\"") + s.name + "\"/>";
     }
