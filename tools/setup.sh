@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev assimp-testmodels
   xvfb xauth x11-xserver-utils xserver-xorg-video-dummy xdotool
   fonts-wqy-zenhei fonts-dejavu-core
+  desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-14-dev
   python3
 )

@@ -19,6 +19,13 @@ else
   "${ctest_cmd[@]}"
 fi
 
+# The Debian package (tools/package.sh) takes seconds once the tree is built; it must build and
+# carry the programs.
+if [ "${OV_SKIP_PACKAGE:-0}" != "1" ]; then
+  (cd "$build" && rm -f orvane_*.deb && cpack -G DEB -B "$build" >/dev/null && rm -rf _CPack_Packages)
+  dpkg-deb -c "$build"/orvane_*.deb | grep -q '\./usr/bin/orvane$'
+fi
+
 # Fuzz targets run for a bounded time under AddressSanitizer and UBSan.
 if [ -x "$root/tools/fuzz.sh" ] && [ "${OV_SKIP_FUZZ:-0}" != "1" ]; then
   bash "$root/tools/fuzz.sh"

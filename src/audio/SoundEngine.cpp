@@ -2,6 +2,7 @@
 
 #include "audio/WaveBuffer.h"
 #include "common/LogSink.h"
+#include "common/ModPaths.h"
 #include "common/SafePath.h"
 
 #include <AL/alut.h>
@@ -69,7 +70,7 @@ bool SoundEngine::loadEffects()
     if (!deviceOpen)
         return true;
     for (int i = 0; i < EffectCount; ++i) {
-        const QString path = QStringLiteral("./") + modDirectory + QStringLiteral("/aeffect/%1.wav").arg(i);
+        const QString path = modFilePath(modDirectory, QStringLiteral("aeffect/%1.wav").arg(i));
         if (effectBuffers[i] == 0 && QFileInfo(path).isFile())
             effectBuffers[i] = loadWaveBuffer(path);
     }
@@ -142,7 +143,7 @@ void SoundEngine::playMusic(const QString &name, bool loop)
     // Music names come from scripts and data: they never leave "bgm/".
     if (name.isEmpty() || !isSafeRelativeName(name))
         return;
-    const QString path = QStringLiteral("./") + modDirectory + QStringLiteral("/bgm/") + name;
+    const QString path = modFilePath(modDirectory, QStringLiteral("bgm/") + name);
     if (!QFileInfo(path).isFile())
         return;
     alSourcei(music, AL_BUFFER, 0);

@@ -5,13 +5,6 @@
 #include <QDir>
 #include <QFile>
 
-QString modFilePath(const QString &modDirectory, const QString &relativePath)
-{
-    if (QDir::isAbsolutePath(modDirectory))
-        return modDirectory + u'/' + relativePath;
-    return QStringLiteral("./") + modDirectory + u'/' + relativePath;
-}
-
 DefinitionFile::DefinitionFile(LogSink &log_, const TableLines &lines_) : log(log_), lines(lines_)
 {}
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ModPaths.h"
 #include "data/DefinitionTable.h"
 
 #include <QDomDocument>
@@ -9,10 +10,6 @@
 #include <memory>
 
 class LogSink;
-
-// Where a file of the mod lives. The game is started with a directory relative to its
-// working directory; the tools may also be given an absolute one.
-QString modFilePath(const QString &modDirectory, const QString &relativePath);
 
 // The log lines of one definition table.
 struct TableLines {

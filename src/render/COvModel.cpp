@@ -8,6 +8,7 @@
 
 #include <GL/glu.h>
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -46,6 +47,13 @@ CMyMaterial defaultMaterial()
     return m;
 }
 
+// The model list names models below the mod; a mod found outside the working directory is
+// a full path already.
+QString inWorkingDirectory(const QString &path)
+{
+    return QDir::isAbsolutePath(path) ? path : QStringLiteral("./") + path;
+}
+
 } // namespace
 
 COvModel::COvModel(LogSink &log_) : log(log_)
@@ -59,7 +67,7 @@ COvModel::COvModel(LogSink &log_) : log(log_)
 
 COvModel::COvModel(LogSink &log_, const QString &path, const COvModel *textureSource) : name(path), log(log_)
 {
-    const QString file = QStringLiteral("./") + path + QStringLiteral(".mdr");
+    const QString file = inWorkingDirectory(path) + QStringLiteral(".mdr");
     QFile probe(file);
     if (!probe.open(QIODevice::ReadOnly)) {
         log.logMessage(QStringLiteral("<font color=red>模型") + path + QStringLiteral("载入失败，无法打开文件</font>"));
@@ -100,7 +108,7 @@ COvModel::COvModel(LogSink &log_, const QString &path, const COvModel *textureSo
         textures = textureSource->textures;
     for (int n = 0; n < kTextureSlots; ++n) {
         unsigned texture = 0;
-        if (loadTexture(QStringLiteral("./") + path + QStringLiteral("-texture/") + QString::number(n)
+        if (loadTexture(inWorkingDirectory(path) + QStringLiteral("-texture/") + QString::number(n)
                             + QStringLiteral(".png"),
                         &texture)) {
             textures[n] = texture;

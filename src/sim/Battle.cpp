@@ -66,6 +66,10 @@ void Battle::removeUnit(int index)
     for (CommanderSlot &c : commanders)
         if (c.unit == index)
             c.unit = -1;
+    // A strategic target that is gone is no target: its point stays where the fight was.
+    for (Team &t : teams)
+        if (t.strategicUnit == index)
+            t.strategicUnit = -1;
 }
 
 void Battle::clearTables()

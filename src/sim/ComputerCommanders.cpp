@@ -5,6 +5,7 @@
 #include "sim/Alliance.h"
 #include "sim/Battle.h"
 #include "sim/Commanders.h"
+#include "sim/Difficulty.h"
 #include "sim/MotionConstants.h"
 #include "sim/Orders.h"
 #include "sim/Route.h"
@@ -65,9 +66,21 @@ void headForBase(Context &c, int base, bool retaliate)
     }
 }
 
-float nextDelay(Battle &battle)
+const DifficultyRules &rules(const Context &c)
 {
-    return float(battle.random.below(kDecisionDelay));
+    return difficultyRules(c.team.difficulty);
+}
+
+// The same draw at every level, so that a level changes only how long the wait is.
+float scaledDelay(const Context &c, float delay)
+{
+    const float scale = rules(c).decisionDelay;
+    return scale == 1.0f ? delay : delay * scale;
+}
+
+float nextDelay(Context &c)
+{
+    return scaledDelay(c, float(c.battle.random.below(kDecisionDelay)));
 }
 
 // Whether what the flagship still has and its points cover most of it, as a repair needs.
@@ -91,7 +104,7 @@ float repair(Context &c, const StrategyHooks &hooks)
             c.slot.base = randomBase(c);
             headForBase(c, c.slot.base, false);
         }
-        return nextDelay(c.battle);
+        return nextDelay(c);
     }
     f.mode = kTravel;
     if (f.dockedIn >= 0) {
@@ -103,7 +116,7 @@ float repair(Context &c, const StrategyHooks &hooks)
         if (hooks.repairDocked)
             return hooks.repairDocked(c.slotIndex, c.index, c.slot.base);
     }
-    return nextDelay(c.battle);
+    return nextDelay(c);
 }
 
 // The builder's next place to build at: anywhere once the team holds ground, else a way-point
@@ -178,9 +191,12 @@ float build(Context &c)
     if (!td) {
         // An empty place in the list: start over.
         c.team.buildIndex = c.battle.random.below(2);
-        return nextDelay(c.battle);
+        return nextDelay(c);
     }
     if (c.team.resources >= td->resource) {
+        // Harder lines do not wait for want of money to find the next target once one fell.
+        if (rules(c).freshTarget && c.team.strategicUnit < 0 && holdsGround(c.team))
+            chooseStrategicTarget(c);
         if (c.team.builderMoves) {
             moveToNewSpot(c);
             c.team.builderMoves = false;
@@ -195,12 +211,12 @@ float build(Context &c)
             else
                 c.team.buildIndex = c.battle.random.below(2);
         }
-        return nextDelay(c.battle);
+        return nextDelay(c);
     }
     c.team.builderMoves = true;
     if (holdsGround(c.team))
         chooseStrategicTarget(c);
-    return float(kSavingDelay + c.battle.random.below(kSavingSpread));
+    return scaledDelay(c, float(kSavingDelay + c.battle.random.below(kSavingSpread)));
 }
 
 // The nearest own building of the list that is under attack and badly hurt.
@@ -232,14 +248,14 @@ float roam(Context &c)
             headFor(c, b->x, b->y);
             f.captain = need;
             f.order = OrderCover;
-            return nextDelay(c.battle);
+            return nextDelay(c);
         }
         f.captain = -1;
         headFor(c, c.team.strategicX, c.team.strategicY);
         const Unit *t = c.battle.unit(c.team.strategicUnit);
         if (f.routeLength == 0 && t && !friendlyTeams(c.battle, f.team, t->team))
             f.target = c.team.strategicUnit;
-        return nextDelay(c.battle);
+        return nextDelay(c);
     }
     if (type <= 1) {
         const bool hurt = f.damage > c.definition.damagethreshold;
@@ -260,7 +276,7 @@ float roam(Context &c)
         if (f.routeLength == 0)
             headForBase(c, randomBase(c), true);
     }
-    return nextDelay(c.battle);
+    return nextDelay(c);
 }
 
 bool isCapsule(const Battle &battle, const Unit &u)
@@ -284,8 +300,9 @@ void commanderDecision(Battle &battle, const GameMap *map, int slotIndex, const 
     // A hurt flagship that cannot pay for its repair and has no base chosen goes on with its
     // work: waiting for a repair it can never afford would leave it idle for the rest of the
     // battle.
-    const bool hurt =
-        d->buildingtype == 0 && f->durability < d->durability / 2.0f && (slot.base >= 0 || canPayRepair(*f, *d));
+    const float repairBelow = difficultyRules(c.team.difficulty).repairBelow;
+    const bool hurt = d->buildingtype == 0 && f->durability < d->durability * repairBelow
+                      && (slot.base >= 0 || canPayRepair(*f, *d));
     const bool repairing = f->dockedIn >= 0 || hurt;
     if (repairing)
         slot.timer = repair(c, hooks);

@@ -4,6 +4,7 @@
 #include "math/Angles.h"
 #include "sim/Battle.h"
 #include "sim/CombatHooks.h"
+#include "sim/Difficulty.h"
 #include "sim/MotionConstants.h"
 #include "sim/MountFrame.h"
 
@@ -98,6 +99,11 @@ CVec3 leadPoint(const Battle &battle, int unit, int slot, int target)
     CVec3 v = drivenVelocity(*t);
     if (bullet->inertia)
         v.subtract(drivenVelocity(*m.unit));
+    if (m.unit->ai) {
+        const float share = difficultyRules(teamDifficulty(battle, *m.unit)).lead;
+        if (share != 1.0f)
+            v = v.scaled(share);
+    }
     at.add(v.scaled(time));
     at.z = std::clamp(at.z, -kLeadHeightLimit, kLeadHeightLimit);
     return at;

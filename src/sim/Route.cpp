@@ -193,6 +193,12 @@ void followRoute(Battle &battle, const GameMap *map, int index)
     } else if (++u->stallSteps > kStallSteps) {
         u->stallEntry = -2;
         popRoute(*u);
+        // Giving up on home itself means staying where it stopped: a home it cannot reach
+        // would only be planned again at once, and the unit would circle there for good.
+        if (entry < 0) {
+            u->homeX = u->x;
+            u->homeY = u->y;
+        }
         return;
     }
     const float seen = float(radiansToDegrees(std::atan2(double(tolerance), double(distance))));

@@ -22,7 +22,7 @@ struct Team {
     // Where the computer commanders send their flagships, chosen by the builder.
     float strategicX = 0.0f, strategicY = 0.0f;
     int strategicUnit = -1;
-    int difficulty = 0;
+    int difficulty = 1; // the difficulty line; 1 is 普通, the game's own rules
     int skillsUsed = 0; // skills its units cast in this battle
     std::array<bool, kUnitTypes> allowed{};
     // Where the team's base was placed: the start way-point and its position.

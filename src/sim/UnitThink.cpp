@@ -4,6 +4,7 @@
 #include "math/Angles.h"
 #include "sim/Alliance.h"
 #include "sim/Battle.h"
+#include "sim/Difficulty.h"
 #include "sim/ManoeuvrePlan.h"
 #include "sim/MotionConstants.h"
 #include "sim/Orders.h"
@@ -92,7 +93,8 @@ void useSkills(Battle &battle, int index)
     for (int i = 0; i < Unit::kSkillSlots; ++i) {
         if (ud->skills[size_t(i)] < 0 || u.skillReloads[size_t(i)] > 0.0f)
             continue;
-        if (!pilot || !pilot->useskill || u.skillUses[size_t(i)] <= 0 || battle.random.below(10) != 9)
+        if (!pilot || !pilot->useskill || u.skillUses[size_t(i)] <= 0
+            || battle.random.below(10) < 10 - difficultyRules(teamDifficulty(battle, u)).skillChance)
             continue;
         useSkill(battle, index, i, u.target, CVec3(t->x, t->y, t->z));
     }

@@ -3,9 +3,11 @@
 
 #include "audio/SoundEngine.h"
 #include "common/LogSink.h"
+#include "common/ModPaths.h"
 #include "data/AttributeRepository.h"
 #include "script/ScriptHost.h"
 #include "sim/Commanders.h"
+#include "sim/Difficulty.h"
 #include "ui/InterfaceManager.h"
 #include "world/GameWindow.h"
 #include "world/map/GameMap.h"
@@ -125,7 +127,7 @@ void GameWorld::loadDefinitions()
     skillScript->random = &battle.random;
     skillScript->battle = &battle;
     skillScript->map = map.get();
-    if (!skillScript->load(QStringLiteral("./") + modDirectory + QStringLiteral("/skill.lua")))
+    if (!skillScript->load(modFilePath(modDirectory, QStringLiteral("skill.lua"))))
         logMessage(QStringLiteral("<font color=red>技能脚本装载失败!</font>"));
 
     setProgress(QStringLiteral("正在载入图像效果"), 3.0f);
@@ -168,7 +170,7 @@ void GameWorld::setUpSides(int kind)
         const int raceLine = menu.race[size_t(i)] ? menu.race[size_t(i)]->currentline : 0;
         t.race = raceLine > 0 ? raceLine : 1 + battle.random.below(3);
         t.alliance = (menu.ally[size_t(i)] ? menu.ally[size_t(i)]->currentline : 0) - 1;
-        t.difficulty = menu.ailevel[size_t(i)] ? menu.ailevel[size_t(i)]->currentline : 0;
+        t.difficulty = menu.ailevel[size_t(i)] ? menu.ailevel[size_t(i)]->currentline : DifficultyNormal;
         t.resources = kStartResources;
         t.allowAll();
         const int commanders = (menu.playercount[size_t(i)] ? menu.playercount[size_t(i)]->currentline : 0) + 1;

@@ -8,6 +8,7 @@
 #include "script/ScriptHost.h"
 #include "sim/BulletPass.h"
 #include "sim/CommanderCareer.h"
+#include "sim/Difficulty.h"
 #include "sim/Economy.h"
 #include "sim/Sight.h"
 #include "sim/SkillAreas.h"
@@ -264,7 +265,12 @@ void GameWorld::upkeep(int elapsed, float dt, bool lastStep)
             constructionStep(u, *def, dt);
         } else if (def->buildingtype == 1 && u.team >= 0 && u.team < Battle::kTeams) {
             const auto cell = map->cellUnder(u.x, u.y);
-            const float rate = incomeRate(cell ? &*cell : nullptr, battleKind == Skirmish && u.team != 0);
+            float rate = incomeRate(cell ? &*cell : nullptr, battleKind == Skirmish && u.team != 0);
+            // The difficulty line's bonus or malus is the computer's: the human's own team
+            // earns by the plain rate.
+            const float scale = difficultyRules(battle.teams[size_t(u.team)].difficulty).income;
+            if (scale != 1.0f && !(humanPlays && u.team == 0))
+                rate *= scale;
             battle.teams[size_t(u.team)].resources += float(elapsed) * rate / 100.0f;
         }
         if (u.dockedIn < 0)

@@ -1,11 +1,15 @@
 #include "world/GameWorld.h"
 
 #include "common/LogSink.h"
+#include "common/ModPaths.h"
 #include "script/ScriptHost.h"
 #include "world/Configuration.h"
 #include "world/GameWindow.h"
 #include "world/InterfaceTables.h"
 #include "world/map/GameMap.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 GameWorld::GameWorld(LogSink &log, const QString &mod, GameWindow &window_, InterfaceManager &ui_, SoundEngine &sound_,
                      AttributeRepository &repository_, KeyboardManager &keyboard_, MouseManager &mouse_,
@@ -18,7 +22,7 @@ GameWorld::GameWorld(LogSink &log, const QString &mod, GameWindow &window_, Inte
     battle.definitions = &repository;
     motionHooks.frameCount = [this](int model, int motion) { return window.modelFrameCount(model, motion); };
     // The battle takes what it needs of the models from their list, with or without a window.
-    modelFacts.read(QStringLiteral("./") + modDirectory + QStringLiteral("/model.xml"));
+    modelFacts.read(modFilePath(modDirectory, QStringLiteral("model.xml")));
     motionHooks.asteroidRadius = [this](int model) { return modelFacts.sizeHint(model); };
     map->hooks.modelDurability = [this](int slot) { return modelFacts.durability(slot); };
     wireCombat();
@@ -57,13 +61,30 @@ void GameWorld::buildInterface()
     settings.resolve(*configmenu);
 }
 
+// An installed mod is read-only: its player's settings live in the player's configuration
+// folder instead, and the log says where the first time they are used.
+void GameWorld::reportConfigurationPlace(const ModPaths &paths)
+{
+    if (configurationPlaceReported || !paths.configOutsideMod())
+        return;
+    configurationPlaceReported = true;
+    logMessage(QStringLiteral("<font color=white>mod目录不可写,程序配置位于:") + paths.configFile().toHtmlEscaped()
+               + QStringLiteral("</font>"));
+}
+
 bool GameWorld::loadConfiguration()
 {
-    return ::loadConfiguration(QStringLiteral("./") + modDirectory + QStringLiteral("/config.xml"), ui, window,
-                               engineLog);
+    const ModPaths paths(modDirectory);
+    reportConfigurationPlace(paths);
+    return ::loadConfiguration(paths.readableConfigFile(), ui, window, engineLog);
 }
 
 bool GameWorld::saveConfiguration()
 {
-    return ::saveConfiguration(QStringLiteral("./") + modDirectory + QStringLiteral("/config.xml"), ui, engineLog);
+    const ModPaths paths(modDirectory);
+    reportConfigurationPlace(paths);
+    const QString file = paths.configFile();
+    if (paths.configOutsideMod())
+        QDir().mkpath(QFileInfo(file).path());
+    return ::saveConfiguration(file, ui, engineLog);
 }

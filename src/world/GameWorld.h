@@ -29,6 +29,7 @@ class InterfaceManager;
 class KeyboardManager;
 class LogSink;
 class MapEditPanel;
+class ModPaths;
 class MouseManager;
 class Panel;
 class ScriptHost;
@@ -88,7 +89,9 @@ public:
     void handleInterface(int elapsed);
     // Fills the single-play menu's map list from the map directory.
     bool fillMapList();
-    // The map of the map list's current line: its path without extension, empty when the list is.
+    // The map of the map list's current line: its name, and its path without extension (the
+    // player's copy first, then the mod's); empty when the list is.
+    QString chosenMapName() const;
     QString chosenMapBase() const;
     // Shows the chosen map's picture, name and description and offers its team rows.
     void showChosenMap();
@@ -198,6 +201,8 @@ public:
 
 private:
     void setProgress(const QString &text, float value);
+    void reportConfigurationPlace(const ModPaths &paths);
+    bool configurationPlaceReported = false;
     void wireCombat();
     void wireCommanders();
     // The graphic effects (EffectWiring.cpp): spawned by the battle, attached to what is seen

@@ -2,6 +2,7 @@
 // and battle buttons it offers.
 #include "world/GameWorld.h"
 
+#include "common/ModPaths.h"
 #include "ui/InterfaceManager.h"
 #include "world/map/GameMap.h"
 
@@ -21,12 +22,20 @@ bool GameWorld::fillMapList()
     return found;
 }
 
-QString GameWorld::chosenMapBase() const
+QString GameWorld::chosenMapName() const
 {
     const Widget *list = refs.singleplaymenu.maplist;
     if (!list || list->currentline < 0 || list->currentline >= list->line.size())
         return QString();
-    return QStringLiteral("./") + modDirectory + QStringLiteral("/map/") + list->line.at(list->currentline);
+    return list->line.at(list->currentline);
+}
+
+QString GameWorld::chosenMapBase() const
+{
+    const QString name = chosenMapName();
+    if (name.isEmpty())
+        return QString();
+    return ModPaths(modDirectory).readable(QStringLiteral("map/") + name + QStringLiteral(".ovm")).chopped(4);
 }
 
 void GameWorld::showChosenMap()

@@ -2,11 +2,13 @@
 // in-game editor bar, the configuration's panel switch and the start of an editing battle.
 #include "world/GameWorld.h"
 
+#include "common/ModPaths.h"
 #include "input/KeyboardManager.h"
 #include "input/MouseManager.h"
 #include "ui/InterfaceManager.h"
 #include "world/GameWindow.h"
 #include "world/map/GameMap.h"
+#include "world/map/MapCopy.h"
 #include "world/mapedit/AsteroidEdit.h"
 #include "world/mapedit/EditorMouse.h"
 #include "world/mapedit/MapEditPanel.h"
@@ -124,10 +126,15 @@ void GameWorld::handleMapEditMenu()
     const bool battle = (state == Running || state == Paused) && map && map->hasTerrain();
     if (clicked(m.newmap)) {
         clickSound();
-        const QString base = chosenMapBase();
-        if (battle && !base.isEmpty())
-            map->saveTerrainFile(base + QStringLiteral(".ovm"), m.cutasteroid && m.cutasteroid->checked,
-                                 settings.densityMark() / 5.0f);
+        // The chosen map is written where the player may write: over the mod's own file, or into
+        // the player's copy of a read-only mod, which the list then opens instead.
+        const QString name = chosenMapName();
+        if (battle && !name.isEmpty()) {
+            const QString target =
+                ModPaths(modDirectory).writable(QStringLiteral("map/") + name + QStringLiteral(".ovm"));
+            copyMapCompanions(chosenMapBase(), target.chopped(4));
+            map->saveTerrainFile(target, m.cutasteroid && m.cutasteroid->checked, settings.densityMark() / 5.0f);
+        }
     } else if (editorActive && battle && (mapPanel ? mapPanel->chosenModel() >= 0 : editorModel >= 0)) {
         const Widget *angle[3] = {m.modela, m.modelb, m.modelc};
         for (int i = 0; i < 3; ++i)

@@ -345,6 +345,42 @@ TEST_F(Ai, AWayPointTheUnitCannotComeCloserToIsGivenUp)
     EXPECT_EQ(route(f), (std::vector<int>{1, -1}));
 }
 
+TEST_F(Ai, AHomeTheUnitCannotReachIsGivenUpWhereItStopped)
+{
+    chain(2);
+    const int f = make(Fighter, 100, 300);
+    unit(f).mode = 0;
+    unit(f).ai = true;
+    setDestination(battle, &map, f, 200, 100);
+    // Held where it is, it gives up the way-points and then home itself; from then on it stays
+    // put instead of planning the same unreachable home again and again.
+    for (int step = 0; step < 20000 && unit(f).routeLength > 0; ++step) {
+        unit(f).x = 100.0f;
+        unit(f).y = 300.0f;
+        followRoute(battle, &map, f);
+    }
+    ASSERT_EQ(unit(f).routeLength, 0);
+    EXPECT_FLOAT_EQ(unit(f).homeX, 100.0f);
+    EXPECT_FLOAT_EQ(unit(f).homeY, 300.0f);
+    for (int step = 0; step < 50; ++step)
+        unitThink(battle, &map, f, 14.0f, hooks);
+    EXPECT_EQ(unit(f).routeLength, 0);
+}
+
+TEST_F(Ai, AStrategicTargetThatIsGoneIsForgottenAndItsSlotNotChased)
+{
+    const int enemy = make(Fighter, 300, 300, 1);
+    battle.teams[0].strategicUnit = enemy;
+    battle.teams[0].strategicX = 300.0f;
+    battle.teams[0].strategicY = 300.0f;
+    battle.removeUnit(enemy);
+    EXPECT_EQ(battle.teams[0].strategicUnit, -1);
+    EXPECT_FLOAT_EQ(battle.teams[0].strategicX, 300.0f);
+    // The next unit made takes the freed slot; it is nobody's target.
+    EXPECT_EQ(make(Fighter, 50, 50, 1), enemy);
+    EXPECT_EQ(battle.teams[0].strategicUnit, -1);
+}
+
 TEST_F(Ai, TheBuildersWorkPassesToTheNextCommanderStillFlying)
 {
     const int first = battle.addCommander(1, QStringLiteral("A"));

@@ -18,3 +18,5 @@ void writeMapPictures(GenOutput &out, const QString &terrainDirectory);
 void addWayPoints(GenOutput &out);
 // The model editor's texture pictures, into the editor's data folder.
 void writeModrelTextures(GenOutput &out);
+// The programs' desktop icons as an icon theme tree: hicolor/<size>x<size>/apps/<id>.png.
+void writeAppIcons(GenOutput &out);

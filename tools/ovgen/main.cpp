@@ -2,6 +2,7 @@
 // Usage: ovgen MODDIR TERRAINDIR     everything, terrain pictures into TERRAINDIR
 //        ovgen --waypoints MODDIR    adds the way-points to the map files ovtool made
 //        ovgen --modrel-data DIR     the model editor's texture pictures
+//        ovgen --icons DIR           the programs' desktop icons (DIR/hicolor/...)
 #include "ovgen/GenOutput.h"
 #include "ovgen/Models.h"
 #include "ovgen/Pictures.h"
@@ -32,7 +33,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc != 3) {
-        std::fprintf(stderr, "Usage: ovgen MODDIR TERRAINDIR | ovgen --waypoints MODDIR | ovgen --modrel-data DIR\n");
+        std::fprintf(stderr, "Usage: ovgen MODDIR TERRAINDIR | ovgen --waypoints MODDIR | ovgen --modrel-data DIR | "
+                             "ovgen --icons DIR\n");
         return 2;
     }
     if (QByteArray(argv[1]) == "--waypoints") {
@@ -43,6 +45,11 @@ int main(int argc, char **argv)
     if (QByteArray(argv[1]) == "--modrel-data") {
         GenOutput out(QString::fromLocal8Bit(argv[2]));
         writeModrelTextures(out);
+        return 0;
+    }
+    if (QByteArray(argv[1]) == "--icons") {
+        GenOutput out(QString::fromLocal8Bit(argv[2]));
+        writeAppIcons(out);
         return 0;
     }
     GenOutput out(QString::fromLocal8Bit(argv[1]));

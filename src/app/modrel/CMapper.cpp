@@ -1,9 +1,12 @@
 #include "app/modrel/CMapper.h"
 
 #include "common/AtomicFile.h"
+#include "common/ModPaths.h"
+#include "model/edit/MapperDrag.h"
 #include "model/edit/MapperFrame.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,7 +30,8 @@ bool CMapper::saveFrame(QString filename)
     // The frame is drawn on the 1000-pixel scale whatever the background; a missing
     // background, or one of another size that the lines would not fit, gives plain black.
     QImage picture(1000, 1000, QImage::Format_RGB32);
-    const QImage background(QStringLiteral("./data/frame.jpg"));
+    const QImage background(findDataDirectory(QStringLiteral("data"), QCoreApplication::applicationDirPath())
+                            + QStringLiteral("/frame.jpg"));
     if (background.size() == picture.size())
         picture = background.convertToFormat(QImage::Format_RGB32);
     else
@@ -153,13 +157,17 @@ void CMapper::drawTextureSquare()
 
 void CMapper::mousePressEvent(QMouseEvent *event)
 {
-    // The views' press (handle grab with its offset, mirror and align on the press, rectangle
-    // selection), with the mapper's cursors for the buttons that only turn the camera.
+    // The views' press (handle grab, mirror and align on the press, rectangle selection),
+    // with the mapper's cursors for the buttons that only turn the camera and the grab offset
+    // taken on the mapper's own constraints, so that the first drag step does not jump.
     COpenGL::mousePressEvent(event);
     if (event->button() == Qt::RightButton && control == 0)
         setCursor(Qt::SizeHorCursor);
     else if (event->button() == Qt::MiddleButton)
         setCursor(Qt::SizeAllCursor);
+    if (model && control == 1 && pickedAxis != AxisNone)
+        grabOffset = mapperGrabOffset(cameraMatrices(), camera.centre.minus(camera.eye), pickedAxis,
+                                      model->coordinate.position(), pressX, pressY);
 }
 
 void CMapper::mouseReleaseEvent(QMouseEvent *event)
@@ -173,38 +181,58 @@ void CMapper::roll(int dx)
     camera.up = CVec3(-std::cos(camera.azimuth), -std::sin(camera.azimuth), 0.0f);
 }
 
+MapperDragStep CMapper::dragStep(int x, int y) const
+{
+    MapperDragStep step;
+    step.matrices = cameraMatrices();
+    step.look = camera.centre.minus(camera.eye);
+    step.selection = selection;
+    step.editMode = editMode;
+    step.handle = pickedAxis;
+    step.grabOffset = grabOffset;
+    step.previousX = pressX;
+    step.previousY = pressY;
+    step.x = x;
+    step.y = y;
+    return step;
+}
+
 void CMapper::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();
+    moveX = p.x();
+    moveY = p.y();
+    const int x = moveX, y = moveY;
     const Qt::MouseButtons buttons = event->buttons();
-    const int x = p.x(), y = p.y();
+    // pressX, pressY follow every step that used them.
+    bool stepped = false;
     if (buttons & Qt::MiddleButton) {
-        moveX = x;
-        moveY = y;
         roll(x - pressX);
         camera.setDistance(std::max(camera.distance() + float(y - pressY) / 100.0f, 0.1f));
+        stepped = true;
+    } else if (buttons & Qt::RightButton) {
+        if (control == 0) {
+            roll(x - pressX);
+        } else if (!(model && mapperRightDragScales(editMode, pickedAxis))) {
+            // The frame is flat: a right drag that scales nothing pans.
+            camera.pan(x - pressX, y - pressY);
+        } else if (mapperRightDrag(*model, dragStep(x, y))) {
+            documentChanged();
+        }
+        stepped = true;
+    } else if (buttons & Qt::LeftButton) {
+        if (control == 0) {
+            camera.pan(x - pressX, y - pressY);
+            stepped = true;
+        } else if (control == 1 && model && !rubberBand && pickedAxis != AxisNone) {
+            if (mapperLeftDrag(*model, dragStep(x, y)))
+                documentChanged();
+            stepped = true;
+        }
+    }
+    if (stepped) {
         pressX = x;
         pressY = y;
-    } else if ((buttons & Qt::RightButton) && control == 0) {
-        moveX = x;
-        moveY = y;
-        roll(x - pressX);
-        pressX = x;
-        pressY = y;
-    } else if ((buttons & Qt::RightButton) && !(control == 1 && editMode == 2 && pickedAxis != AxisNone)) {
-        // The frame is flat: a right drag that scales nothing pans instead of orbiting.
-        moveX = x;
-        moveY = y;
-        camera.pan(x - pressX, y - pressY);
-        pressX = x;
-        pressY = y;
-    } else if ((buttons & Qt::LeftButton) && control == 1 && (editMode == 3 || editMode == 4)) {
-        // Mirror and align acted on the press; dragging in those modes does nothing.
-        moveX = x;
-        moveY = y;
-    } else {
-        COpenGL::mouseMoveEvent(event);
-        return;
     }
     if (control == 1 && model)
         reportHandleUnder(x, y);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/modrel/COpenGL.h"
+#include "model/edit/MapperDrag.h"
 
 // The texture mapper's view: the mapping frame (its own document, in the plane z = 0.1) as a
-// wire drawing over the chosen texture, edited with the views' tools. Its roles are swapped:
+// wire drawing over the chosen texture, edited with the views' tools and its own drag rules
+// for a flat frame (model/edit/MapperDrag.h). Its roles are swapped:
 // `model` is the mapper document and `mapperModel` the model it maps onto.
 class CMapper : public COpenGL {
     Q_OBJECT
@@ -32,4 +34,6 @@ private:
     void drawTextureSquare();
     // Roll about the view axis by a horizontal step of dx pixels.
     void roll(int dx);
+    // A drag step from the last processed mouse position to (x, y).
+    MapperDragStep dragStep(int x, int y) const;
 };

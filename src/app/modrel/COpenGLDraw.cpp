@@ -1,9 +1,11 @@
 #include "app/modrel/COpenGL.h"
 
+#include "common/ModPaths.h"
 #include "model/edit/Projector.h"
 
 #include <GL/glu.h>
 
+#include <QCoreApplication>
 #include <QImage>
 
 #include <cstddef>
@@ -55,10 +57,13 @@ void COpenGL::initializeGL()
 
 void COpenGL::loadTextures()
 {
+    // The working directory's "data" first, as the editor always looked, then the one beside
+    // the program or installed with it.
+    const QString data = findDataDirectory(QStringLiteral("data"), QCoreApplication::applicationDirPath());
     for (int n = 0; n < 256; ++n) {
         QImage picture;
-        if (!picture.load(QStringLiteral("./data/%1.jpg").arg(n))
-            && !picture.load(QStringLiteral("./data/%1.png").arg(n)))
+        if (!picture.load(data + QStringLiteral("/%1.jpg").arg(n))
+            && !picture.load(data + QStringLiteral("/%1.png").arg(n)))
             continue; // the slot stays empty: such surfaces draw untextured
         const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888).mirrored();
         glGenTextures(1, &textures[n]);

@@ -37,7 +37,8 @@ int main(int argc, char **argv)
     if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::printf("Usage: modrel\n"
                     "Modrel, the Orvane Systems model editor. Files are opened and saved from the File\n"
-                    "menu; quick saves go to ./quicksave/, textures are read from ./data/N.jpg.\n");
+                    "menu; quick saves go to ./quicksave/, textures are read from data/N.jpg\n"
+                    "(./data, else the one beside the program or installed with it).\n");
         return 0;
     }
     QSurfaceFormat format;
@@ -47,6 +48,8 @@ int main(int argc, char **argv)
     format.setDepthBufferSize(24);
     QSurfaceFormat::setDefaultFormat(format);
     QApplication app(argc, argv);
+    // Ties the windows to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.orvane.Modrel"));
 
     QSplashScreen splash(splashPicture());
     splash.show();

@@ -4,6 +4,7 @@
 #include "app/orvane/EngineLink.h"
 #include "app/orvane/UnitPicture.h"
 #include "audio/SoundEngine.h"
+#include "common/ModPaths.h"
 #include "data/AttributeRepository.h"
 #include "fx/EffectTable.h"
 #include "input/KeyboardManager.h"
@@ -102,7 +103,7 @@ void COvGraphic::logMessage(const QString &text)
 
 QString COvGraphic::modPath(const QString &relative) const
 {
-    return QStringLiteral("./") + engine.modDirectoryName() + QStringLiteral("/") + relative;
+    return modFilePath(engine.modDirectoryName(), relative);
 }
 
 QString COvGraphic::modDirectoryName() const
@@ -378,11 +379,11 @@ void COvGraphic::takeSnapshot()
     if (GameWorld *world = engine.world(); world && world->state == GameWorld::Running)
         world->queueUnits(true);
     const QImage frame = grabFramebuffer().convertToFormat(QImage::Format_RGB32);
-    const QString dir = modPath(QStringLiteral("snapshot"));
-    QDir().mkpath(dir);
-    const QString path = dir + QStringLiteral("/")
-                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss"))
-                         + QStringLiteral(".png");
+    // An installed mod stays as it was shipped: its snapshots go to the player's copy.
+    const QString path = ModPaths(engine.modDirectoryName())
+                             .writable(QStringLiteral("snapshot/")
+                                       + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss"))
+                                       + QStringLiteral(".png"));
     QSaveFile file(path);
     const bool saved = file.open(QIODevice::WriteOnly) && frame.save(&file, "PNG") && file.commit();
     if (saved)

@@ -150,7 +150,7 @@ private:
     // A file from a file dialog (start directory: the mod's map folder), checked to end in
     // `extension`; empty when cancelled or unusable.
     QString chooseFile(const QString &caption, const QString &filter, const QString &extension, bool save);
-    QString mapDirectory() const;
+    QString mapDirectory(bool save) const;
     bool mapReady() const;
     // A slider of the model page turned: its line edit, the selection's turn, its last value.
     void rotationSliderMoved(int axis, int value, QLineEdit *edit);

@@ -2,6 +2,7 @@
 #include "app/orvane/COvMapPanel.h"
 
 #include "app/orvane/COvGraphic.h"
+#include "common/ModPaths.h"
 #include "common/SafePath.h"
 #include "ui/InterfaceManager.h"
 #include "world/GameWorld.h"
@@ -10,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -24,15 +26,20 @@ const QString kMapFilter = QStringLiteral("OVM地图 (*.ovm)");
 
 } // namespace
 
-QString COvMapPanel::mapDirectory() const
+QString COvMapPanel::mapDirectory(bool save) const
 {
-    return QStringLiteral("./") + world.modDirectory + QStringLiteral("/map");
+    // Saving goes where the player may write (the player's copy of a read-only mod); opening
+    // starts among the player's own maps when there are any.
+    const ModPaths paths(world.modDirectory);
+    if (save)
+        return QFileInfo(paths.writable(QStringLiteral("map/"))).path();
+    return paths.readableDirectories(QStringLiteral("map")).constFirst();
 }
 
 QString COvMapPanel::chooseFile(const QString &caption, const QString &filter, const QString &extension, bool save)
 {
     // Qt's own dialog, the same on every desktop (and one a test can answer).
-    QFileDialog dialog(this, caption, mapDirectory(), filter);
+    QFileDialog dialog(this, caption, mapDirectory(save), filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -2,11 +2,24 @@
 #include "app/orvane/COvGraphic.h"
 #include "app/orvane/GameEngine.h"
 #include "app/orvane/SignalQuit.h"
+#include "common/ModPaths.h"
 #include "world/Configuration.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QStringList>
 #include <QSurfaceFormat>
+
+namespace {
+
+// The directory of the running program, before the application object (which would know it)
+// may be built.
+QString programDirectory()
+{
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).path();
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -18,6 +31,9 @@ int main(int argc, char **argv)
     QString mod = words.join(u' ');
     if (mod.isEmpty())
         mod = QStringLiteral("ov");
+    // Started from a menu or another folder, the game finds the player's mods and the installed
+    // ones; a mod in the working directory still comes first.
+    mod = findModDirectory(mod, modSearchRoots(programDirectory()));
 
     // The renderer uses the fixed-function pipeline, display lists and ARB shader objects.
     QSurfaceFormat format;
@@ -27,7 +43,7 @@ int main(int argc, char **argv)
     format.setDepthBufferSize(24);
     format.setStencilBufferSize(8);
     // Antialiasing needs a multisampled surface, which is chosen once, before the window exists.
-    if (antialiasAtStart(QStringLiteral("./") + mod + QStringLiteral("/config.xml")))
+    if (antialiasAtStart(ModPaths(mod).readableConfigFile()))
         format.setSamples(4);
     QSurfaceFormat::setDefaultFormat(format);
 
@@ -35,6 +51,8 @@ int main(int argc, char **argv)
     int appArgc = 1;
     char *appArgv[] = {argv[0], nullptr};
     QApplication application(appArgc, appArgv);
+    // Ties the windows to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.orvane.Orvane"));
     // Closing the console only hides it; the game window decides when the program ends.
     application.setQuitOnLastWindowClosed(false);
     installQuitOnSignals();

@@ -35,8 +35,6 @@ const PresetSize presetSizes[4] = {
     {"1003", "1280*1024", 1280, 1024, {80, 165, 60, 15}},
 };
 
-const char *const gameProgram = "./orvane";
-
 QFont dialogFont()
 {
     QFont font(QStringLiteral("Tahoma"), 9);
@@ -46,8 +44,9 @@ QFont dialogFont()
 
 } // namespace
 
-COvLaunchDialog::COvLaunchDialog(DisplaySettings &display_, GameProcess &game_, QWidget *parent)
-    : QDialog(parent), display(display_), game(game_)
+COvLaunchDialog::COvLaunchDialog(DisplaySettings &display_, GameProcess &game_, const QString &gameProgram_,
+                                 QWidget *parent)
+    : QDialog(parent), display(display_), game(game_), gameProgram(gameProgram_)
 {
     setWindowTitle(QStringLiteral("Orvane Systems 分辨率设置"));
     setWindowIcon(paintLauncherIcon());
@@ -190,7 +189,7 @@ void COvLaunchDialog::launch()
 
     if (changeDisplay)
         display.applyMode(chosenWidth, chosenHeight);
-    game.startAndWait(QString::fromLatin1(gameProgram));
+    game.startAndWait(gameProgram);
     if (changeDisplay)
         display.applyMode(originalWidth, originalHeight);
 

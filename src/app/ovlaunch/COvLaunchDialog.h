@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 class DisplaySettings;
 class GameProcess;
@@ -13,7 +14,8 @@ class QRadioButton;
 class COvLaunchDialog : public QDialog {
     Q_OBJECT
 public:
-    COvLaunchDialog(DisplaySettings &display, GameProcess &game, QWidget *parent = nullptr);
+    // `gameProgram` is the game to start: the `orvane` beside the launcher (main passes it).
+    COvLaunchDialog(DisplaySettings &display, GameProcess &game, const QString &gameProgram, QWidget *parent = nullptr);
 
     int editWidth = 0;
     int editHeight = 0;
@@ -45,6 +47,7 @@ private:
 
     DisplaySettings &display;
     GameProcess &game;
+    QString gameProgram;
     QRadioButton *presetButtons[4] = {};
     QRadioButton *customButton = nullptr;
     QLineEdit *widthEdit = nullptr;

@@ -13,6 +13,12 @@ bool flownAsCapsule(const Battle &battle, const Unit &u)
     return d && d->capsule < 0 && d->buildingtype == 0;
 }
 
+QString typeName(const Battle &battle, const Unit &u)
+{
+    const UnitDefinition *d = battle.definitions ? battle.definitions->unit(u.type) : nullptr;
+    return d ? d->name : QStringLiteral("#%1").arg(u.type);
+}
+
 } // namespace
 
 QByteArray battleTimeline(const Battle &battle, double seconds)
@@ -42,8 +48,11 @@ QByteArray battleTimeline(const Battle &battle, double seconds)
         int units = 0;
         battle.forEachUnit([&](int, const Unit &u) { units += u.team == t ? 1 : 0; });
         const Unit *target = battle.unit(team.strategicUnit);
+        const Unit *builder = team.builderSlot >= 0 && team.builderSlot < Battle::kCommanderSlots
+                                  ? battle.unit(battle.commanders[size_t(team.builderSlot)].unit)
+                                  : nullptr;
         out += QStringLiteral("%1 s  team %2  resources %3  bases %4 (%5)  buildings %6  commanders %7/%8 "
-                              "(capsules %9)  units %10  target %11\n")
+                              "(capsules %9)  units %10  target %11  builder %12\n")
                    .arg(seconds, 6, 'f', 0)
                    .arg(t)
                    .arg(double(team.resources), 0, 'f', 0)
@@ -54,12 +63,25 @@ QByteArray battleTimeline(const Battle &battle, double seconds)
                    .arg(commanders)
                    .arg(capsules)
                    .arg(units)
-                   .arg(target ? QStringLiteral("unit %1 of team %2 at %3, %4")
+                   .arg(target ? QStringLiteral("unit %1 (%5, %6) of team %2 at %3, %4")
                                      .arg(team.strategicUnit)
                                      .arg(target->team)
                                      .arg(double(team.strategicX), 0, 'f', 0)
                                      .arg(double(team.strategicY), 0, 'f', 0)
-                               : QStringLiteral("none"));
+                                     .arg(typeName(battle, *target))
+                                     .arg(double(target->durability), 0, 'f', 0)
+                               : QStringLiteral("none"))
+                   .arg(builder ? QStringLiteral("at %1, %2 home %7, %8 %9 route %3 entry %4%5 cooldown %6")
+                                      .arg(double(builder->x), 0, 'f', 0)
+                                      .arg(double(builder->y), 0, 'f', 0)
+                                      .arg(builder->routeLength)
+                                      .arg(team.buildIndex)
+                                      .arg(team.builderMoves ? QStringLiteral(" moving") : QString())
+                                      .arg(double(team.buildCooldown), 0, 'f', 0)
+                                      .arg(double(builder->homeX), 0, 'f', 0)
+                                      .arg(double(builder->homeY), 0, 'f', 0)
+                                      .arg(builder->mode == 0 ? QStringLiteral("travelling") : QStringLiteral("fighting"))
+                                : QStringLiteral("none"));
     }
     return out.toUtf8();
 }

@@ -1,6 +1,7 @@
 // What the single-play menu needs before a map is chosen: the list and the preview.
 #include "world/map/GameMap.h"
 
+#include "common/ModPaths.h"
 #include "common/SafePath.h"
 #include "common/TextValues.h"
 
@@ -10,17 +11,25 @@
 
 bool GameMap::listMaps(QStringList &names) const
 {
-    const QDir dir(mapDirectory());
-    if (!dir.exists())
-        return false;
-    const QFileInfoList entries = dir.entryInfoList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::DirsFirst | QDir::Name);
-    for (const QFileInfo &entry : entries) {
-        const QString name = entry.fileName();
-        if (!entry.isDir() && name.endsWith(QLatin1String(".ovm"), Qt::CaseInsensitive))
-            names << name.chopped(4);
+    // The mod's maps, then the ones the player made for a read-only mod (kept in the player's
+    // copy); a name in both is listed once and opens the player's.
+    const QStringList directories = ModPaths(modDirectory).readableDirectories(QStringLiteral("map"));
+    bool found = false;
+    for (auto place = directories.crbegin(); place != directories.crend(); ++place) {
+        const QDir dir(*place);
+        if (!dir.exists())
+            continue;
+        found = true;
+        const QFileInfoList entries = dir.entryInfoList(
+            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::DirsFirst | QDir::Name);
+        for (const QFileInfo &entry : entries) {
+            const QString name = entry.fileName();
+            if (!entry.isDir() && name.endsWith(QLatin1String(".ovm"), Qt::CaseInsensitive)
+                && !names.contains(name.chopped(4)))
+                names << name.chopped(4);
+        }
     }
-    return true;
+    return found;
 }
 
 bool GameMap::mapPreview(const QString &path, MapPreview &preview)

@@ -13,20 +13,34 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QOpenGLWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 namespace {
+
+// The form's warnings caught while a test runs (other warnings go their usual way).
+QStringList formWarnings;
+QtMessageHandler usualHandler = nullptr;
+void catchFormWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("Form1::")))
+        formWarnings << text;
+    else if (usualHandler)
+        usualHandler(type, context, text);
+}
 
 QString buildDir()
 {
@@ -91,10 +105,16 @@ protected:
     {
         const QString out = buildDir() + QStringLiteral("/test-output/modrel");
         QDir().mkpath(out);
-        // What the screen shows, GL views included as they are composited.
-        QImage shot = w->screen()->grabWindow(w->winId()).toImage();
-        if (shot.isNull())
-            shot = w->grab().toImage();
+        // The window as it draws itself, with each visible GL view's own picture laid over its
+        // place as the screen shows it (opaque: the views clear to a transparent black). A
+        // grab of the screen would also take in the windows of other tests on the display.
+        QImage shot = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QPainter painter(&shot);
+        for (QOpenGLWidget *view : w->findChildren<QOpenGLWidget *>())
+            if (view->isVisible())
+                painter.drawImage(view->mapTo(w, QPoint(0, 0)),
+                                  view->grabFramebuffer().convertToFormat(QImage::Format_RGB32));
+        painter.end();
         EXPECT_TRUE(shot.save(out + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
 
@@ -354,6 +374,62 @@ TEST_F(MainWindow, BuildMapAnimateSaveAndDump)
     ASSERT_EQ(frames[0].toObject().value("points").toArray().size(), 1);
     ASSERT_EQ(frames[1].toObject().value("points").toArray().size(), 1);
     EXPECT_EQ(frames[1].toObject().value("points").toArray()[0].toObject().value("number").toInt(), 1);
+}
+
+TEST_F(MainWindow, SlotsTheWindowLeavesAloneOnlyWarn)
+{
+    REQUIRE_DISPLAY();
+    formWarnings.clear();
+    usualHandler = qInstallMessageHandler(catchFormWarnings);
+    window->radioButton1_clicked();
+    window->spinBox5_valueChanged(4);
+    // The widgets of those names are not connected to them and act as before.
+    window->radioButton2->click();
+    EXPECT_EQ(window->cOpenGL4->control, 1);
+    window->radioButton1->click();
+    window->spinBox5->setValue(7);
+    // A bare form reaches its own slots, which only warn.
+    {
+        Form1 bare;
+        bare.findChild<QPushButton *>(QStringLiteral("groupNew"))->click();
+    }
+    qInstallMessageHandler(usualHandler);
+    EXPECT_EQ(window->cOpenGL4->control, 0);
+    EXPECT_EQ(formWarnings, QStringList({QStringLiteral("Form1::radioButton1_clicked(): Not implemented yet"),
+                                         QStringLiteral("Form1::spinBox5_valueChanged(int): Not implemented yet"),
+                                         QStringLiteral("Form1::groupNew_clicked(): Not implemented yet")}));
+    EXPECT_TRUE(groups().isEmpty()) << "the window's own handler never ran for the bare form";
+}
+
+TEST_F(MainWindow, EveryToolBarActionHasAPictureOfItsOwn)
+{
+    REQUIRE_DISPLAY();
+    const QList<QToolBar *> bars = window->findChildren<QToolBar *>();
+    ASSERT_FALSE(bars.isEmpty());
+    std::set<QByteArray> pictures;
+    int actions = 0;
+    for (QToolBar *bar : bars)
+        for (QAction *a : bar->actions()) {
+            if (a->isSeparator())
+                continue;
+            ++actions;
+            const QString name = a->objectName();
+            ASSERT_FALSE(a->icon().isNull()) << name.toStdString();
+            const QImage picture = a->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+            int inked = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    inked += qAlpha(picture.pixel(x, y)) > 128;
+            EXPECT_GT(inked, 60) << name.toStdString() << " is nearly blank";
+            const QByteArray bytes(reinterpret_cast<const char *>(picture.constBits()), picture.sizeInBytes());
+            EXPECT_TRUE(pictures.insert(bytes).second) << name.toStdString() << " looks like another action";
+        }
+    EXPECT_GE(actions, 5);
+    QTest::qWait(100);
+    saveScreenshot(window.get(), QStringLiteral("window-icons"));
+    // The bar itself, three times as large, to look at the pictures.
+    const QImage bar = bars.front()->grab().toImage();
+    bar.scaled(bar.size() * 3).save(buildDir() + QStringLiteral("/test-output/modrel/toolbar-icons.png"));
 }
 
 } // namespace

@@ -19,10 +19,11 @@ struct ViewWindow {
     CMyModel model;
     std::unique_ptr<COpenGL> view;
 
-    explicit ViewWindow(int width = 400, int height = 300)
+    // A view of another kind (the mapper) when one is given.
+    explicit ViewWindow(int width = 400, int height = 300, std::unique_ptr<COpenGL> widget = nullptr)
     {
         guiApp();
-        view = std::make_unique<COpenGL>();
+        view = widget ? std::move(widget) : std::make_unique<COpenGL>();
         view->setModel(&model);
         view->resize(width, height);
         view->show();

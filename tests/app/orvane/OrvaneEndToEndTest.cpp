@@ -1,5 +1,6 @@
 // Starts the real game program in a scratch working directory and reads its log from
 // standard error, where every line appears as plain text.
+#include "app/orvane/XSession.h"
 #include "support/LogOrder.h"
 
 #include <QDir>
@@ -127,54 +128,11 @@ TEST(OrvaneEndToEnd, SigintEndsTheGameLikeClosingItsWindow)
 
 namespace {
 
-// Where the interface camera (at z 10 looking at the origin, 40 degrees of view) shows a
-// point of the interface plane, in pixels of a window of the given size.
-QPoint interfacePoint(float x, float y, int width, int height)
-{
-    const double halfHeight = 10.0 * std::tan(20.0 * 3.14159265358979 / 180.0);
-    const double halfWidth = halfHeight * width / height;
-    return QPoint(int(width / 2.0 + x / halfWidth * width / 2.0), int(height / 2.0 - y / halfHeight * height / 2.0));
-}
-
-// An X server of the test's own: the clicks must reach the game's window, which windows of
-// tests running beside it on a shared server could cover.
-struct OwnDisplay {
-    QProcess server;
-    QString name;
-    bool start()
-    {
-        server.start(QStringLiteral("Xvfb"),
-                     {"-displayfd", "1", "-screen", "0", "1280x1024x24", "+extension", "GLX", "-nolisten", "tcp"});
-        if (!server.waitForStarted(10000))
-            return false;
-        QElapsedTimer t;
-        t.start();
-        QByteArray out;
-        while (!out.contains('\n') && t.elapsed() < 10000) {
-            server.waitForReadyRead(200);
-            out += server.readAllStandardOutput();
-        }
-        name = QStringLiteral(":") + QString::fromLatin1(out).trimmed();
-        return out.contains('\n');
-    }
-    ~OwnDisplay()
-    {
-        server.terminate();
-        server.waitForFinished(5000);
-    }
-};
-
 QString display;
 
 QString xdotool(const QStringList &args)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("xdotool"), args);
-    EXPECT_TRUE(p.waitForFinished(10000));
-    return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+    return xdotoolOn(display, args);
 }
 
 // A press held for a third of a second, as a hand clicks, through the X server, at a point of

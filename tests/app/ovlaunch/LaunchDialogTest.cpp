@@ -29,7 +29,7 @@ protected:
     void open(QSize screen)
     {
         platform.screen = screen;
-        dialog = std::make_unique<COvLaunchDialog>(platform, platform);
+        dialog = std::make_unique<COvLaunchDialog>(platform, platform, QStringLiteral("./orvane"));
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     }

@@ -1,5 +1,5 @@
 // The real dialog over the real platform layer: the display of the test's X server (left
-// alone, since its size is one of the offered choices) and a stand-in "./orvane" script.
+// alone, since its size is one of the offered choices) and a stand-in game script beside it.
 #include "app/ovlaunch/COvLaunchDialog.h"
 #include "app/ovlaunch/ChildGameProcess.h"
 #include "app/ovlaunch/RandrDisplaySettings.h"
@@ -55,18 +55,26 @@ TEST(LaunchEndToEnd, LaunchRunsTheGameOnceAndWaitsWhileRepainting)
 
     RandrDisplaySettings display;
     ChildGameProcess game;
-    COvLaunchDialog dialog(display, game);
+    // The game sits beside the launcher, not in the working directory; a stray "./orvane" there
+    // is never started.
+    ASSERT_TRUE(QDir(work.path()).mkdir(QStringLiteral("bin")));
+    COvLaunchDialog dialog(display, game, work.filePath(QStringLiteral("bin/orvane")));
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     auto *launchButton = dialog.findChild<QPushButton *>(QStringLiteral("1007"));
     ASSERT_NE(launchButton, nullptr);
 
-    // No game in the directory: nothing happens, and the dialog is usable again.
+    // No game beside the launcher: nothing happens, and the dialog is usable again.
     QTest::mouseClick(launchButton, Qt::LeftButton);
     EXPECT_TRUE(dialog.isEnabled());
     EXPECT_TRUE(dialog.isVisible());
 
-    QFile script(work.filePath(QStringLiteral("orvane")));
+    QFile stray(work.filePath(QStringLiteral("orvane")));
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.write("#!/bin/sh\necho stray >> ran.txt\n");
+    stray.close();
+    stray.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile script(work.filePath(QStringLiteral("bin/orvane")));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     script.write("#!/bin/sh\n"
                  "echo \"started $# $(pwd -P)\" >> ran.txt\n"

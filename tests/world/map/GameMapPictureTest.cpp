@@ -133,6 +133,31 @@ TEST(GameMapList, OnlyTerrainFilesInAnyCaseWithoutExtension)
     EXPECT_FALSE(elsewhere.listMaps(names));
 }
 
+// Maps the player saved for a read-only mod live in the player's copy of it; the list shows
+// them after the mod's own, a name in both once.
+TEST(GameMapList, ThePlayersCopyAddsItsMaps)
+{
+    QTemporaryDir data;
+    const QByteArray old = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    MapFixture f;
+    f.write("map/shipped.ovm", "x");
+    f.write("map/both.ovm", "x");
+    const QString copy = data.path() + "/orvane/" + QFileInfo(f.dir.path()).fileName() + "/map/";
+    QDir().mkpath(copy);
+    for (const char *name : {"mine.ovm", "both.ovm"}) {
+        QFile mine(copy + name);
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    }
+    QStringList names;
+    ASSERT_TRUE(f.map.listMaps(names));
+    EXPECT_EQ(names, (QStringList{"both", "shipped", "mine"}));
+    if (old.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", old);
+}
+
 TEST(GameMapList, PreviewOffersOneTeamRowPerStartPointUpToFour)
 {
     MapFixture f;
