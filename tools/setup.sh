@@ -9,7 +9,8 @@ packages=(
   libgl1-mesa-dev libglu1-mesa-dev libglew-dev libgl1-mesa-dri mesa-utils
   liblua5.1-0-dev libopenal-dev libopenal1 libalut-dev libfreetype-dev
   libxrandr-dev libx11-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libassimp-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev assimp-testmodels
   xvfb xauth x11-xserver-utils xserver-xorg-video-dummy xdotool
   fonts-wqy-zenhei fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file

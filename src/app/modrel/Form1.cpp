@@ -424,6 +424,10 @@ void Form1::buildMenus()
     fileExportAction =
         action(file, "fileExportAction", QStringLiteral("导出成OV模型(&P)"), QKeySequence(Qt::CTRL | Qt::Key_X));
     connect(fileExportAction, &QAction::triggered, this, &Form1::fileExportAction_activated);
+    fileImportModelAction = action(file, "fileImportModelAction", QStringLiteral("导入其他格式(&M)…"));
+    connect(fileImportModelAction, &QAction::triggered, this, &Form1::fileImportModelAction_activated);
+    fileExportModelAction = action(file, "fileExportModelAction", QStringLiteral("导出成其他格式(&T)…"));
+    connect(fileExportModelAction, &QAction::triggered, this, &Form1::fileExportModelAction_activated);
     file->addSeparator();
     fileExitAction = action(file, "fileExitAction", QStringLiteral("退出(&X)"));
     connect(fileExitAction, &QAction::triggered, this, &QWidget::close);
@@ -594,6 +598,8 @@ FORM1_MISSING(fileOpenAction_activated, ())
 FORM1_MISSING(fileImportAction__activated, ())
 FORM1_MISSING(fileSaveAction_activated, ())
 FORM1_MISSING(fileExportAction_activated, ())
+FORM1_MISSING(fileImportModelAction_activated, ())
+FORM1_MISSING(fileExportModelAction_activated, ())
 FORM1_MISSING(editSaveAction1_activated, ())
 FORM1_MISSING(editSaveAction2_activated, ())
 FORM1_MISSING(editSaveAction3_activated, ())

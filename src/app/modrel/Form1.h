@@ -57,6 +57,7 @@ public:
     QToolBar *toolBar = nullptr;
     QAction *fileNewAction = nullptr, *fileOpenAction = nullptr, *fileImportAction_ = nullptr,
             *fileSaveAction = nullptr, *fileExportAction = nullptr, *fileExitAction = nullptr;
+    QAction *fileImportModelAction = nullptr, *fileExportModelAction = nullptr;
     QAction *editCutAction = nullptr, *editCopyAction = nullptr;
     std::array<QAction *, 4> editSaveActions{}, editLoadActions{};
     QAction *viewUserAction = nullptr, *viewFrontAction = nullptr, *viewSideAction = nullptr, *viewTopAction = nullptr;
@@ -93,6 +94,8 @@ public slots:
     virtual void fileImportAction__activated();
     virtual void fileSaveAction_activated();
     virtual void fileExportAction_activated();
+    virtual void fileImportModelAction_activated();
+    virtual void fileExportModelAction_activated();
     virtual void editSaveAction1_activated();
     virtual void editSaveAction2_activated();
     virtual void editSaveAction3_activated();

@@ -27,6 +27,9 @@ public:
     CMyModel document;
     CMyModel mapperDocument;
 
+    // The model file the last Import… wrote; Export… takes its pictures.
+    QString exchangeModelPath;
+
     static QString quickSavePath(int slot);
     void quickSave(int slot);
     void quickLoad(int slot);
@@ -62,6 +65,8 @@ public slots:
     void fileImportAction__activated() override;
     void fileSaveAction_activated() override;
     void fileExportAction_activated() override;
+    void fileImportModelAction_activated() override; // FrmMainExchange.cpp
+    void fileExportModelAction_activated() override; // FrmMainExchange.cpp
     void editSaveAction1_activated() override;
     void editSaveAction2_activated() override;
     void editSaveAction3_activated() override;

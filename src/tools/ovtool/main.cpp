@@ -15,7 +15,10 @@ struct Entry {
 };
 
 const Entry kCommands[] = {
-    {"model", modelCommand, "model dump FILE | model upgrade IN OUT | model markers FILE"},
+    {"model", modelCommand,
+     "model dump FILE | model upgrade IN OUT | model markers FILE\n"
+     "  model import IN OUT.mdr [--scale S] [--up y|z]   a model from another tool\n"
+     "  model export IN.mdr OUT.(obj|gltf|glb|dae|ply|stl)"},
     {"defs", defsCommand, "defs DIR            every definition table of a mod as JSON"},
     {"mod", modCommand, "mod check DIR [--json]  check a whole mod before shipping it"},
     {"map", mapCommand, "map dump FILE.ovm | map new PICTURE.png OUT.ovm [--seed N]"},
