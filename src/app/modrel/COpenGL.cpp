@@ -27,7 +27,7 @@ COpenGL::COpenGL(QWidget *parent) : QOpenGLWidget(parent)
     setMouseTracking(true);
     setMinimumSize(64, 48);
     camera.reset(view);
-    connect(&timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&timer, &QTimer::timeout, this, &COpenGL::tick);
     timer.start(1);
 }
 
@@ -39,6 +39,11 @@ COpenGL::~COpenGL()
         glDeleteTextures(256, textures);
         doneCurrent();
     }
+}
+
+void COpenGL::tick()
+{
+    update();
 }
 
 void COpenGL::setModel(CMyModel *document)

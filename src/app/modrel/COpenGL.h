@@ -149,6 +149,9 @@ protected:
     // After an edit: the document's derived data and every view's next frame.
     void documentChanged();
 
+    // The timer's redraw.
+    void tick();
+
     QTimer timer;
     ModelArrays arrays;
     TextSprites sprites;
