@@ -1,5 +1,6 @@
 #include "app/modrel/COpenGL.h"
 
+#include "app/modrel/FrameDigest.h"
 #include "model/edit/MapperFrame.h"
 
 #include <QFocusEvent>
@@ -23,6 +24,7 @@ QSurfaceFormat viewFormat()
 COpenGL::COpenGL(QWidget *parent) : QOpenGLWidget(parent)
 {
     setFormat(viewFormat());
+    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setMinimumSize(64, 48);
@@ -43,7 +45,43 @@ COpenGL::~COpenGL()
 
 void COpenGL::tick()
 {
-    update();
+    if (!drawsOwnFrame() || !frameKept || frameKey() != drawnKey)
+        update();
+}
+
+quint64 COpenGL::frameKey() const
+{
+    FrameDigest d;
+    d.add(quint64(reinterpret_cast<quintptr>(model)));
+    if (model)
+        d.add(ModelArrays::documentKey(*model, wireframe));
+    d.add(active);
+    d.add(wireframe);
+    d.add(ortho);
+    d.add(coordinateShow);
+    d.add(int(view));
+    d.add(control);
+    for (const CVec3 &v : {camera.eye, camera.centre, camera.up}) {
+        d.add(v.x);
+        d.add(v.y);
+        d.add(v.z);
+    }
+    d.add(width());
+    d.add(height());
+    d.add(float(devicePixelRatioF()));
+    d.add(rubberBand);
+    if (rubberBand) {
+        d.add(pressX);
+        d.add(pressY);
+        d.add(moveX);
+        d.add(moveY);
+    }
+    if (control == 2) {
+        d.add(pending.count());
+        for (int i = 0; i < pending.count(); ++i)
+            d.add(pending.pending[i]);
+    }
+    return d.h;
 }
 
 void COpenGL::setModel(CMyModel *document)

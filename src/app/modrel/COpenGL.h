@@ -149,13 +149,25 @@ protected:
     // After an edit: the document's derived data and every view's next frame.
     void documentChanged();
 
-    // The timer's redraw.
+    // The timer's redraw: only when the frame would differ from the one kept on screen.
     void tick();
+    // A digest of everything this view's frame shows (camera, size, switches, tools and the
+    // document's drawn state).
+    quint64 frameKey() const;
+    // True for this class and subclasses that draw with its paintGL; a subclass with its own
+    // meta-object may draw things frameKey knows nothing of, and redraws on every tick.
+    bool drawsOwnFrame() const { return metaObject() == &COpenGL::staticMetaObject; }
+    // Corners drawn for the model's lines and triangles (COpenGLDraw.cpp).
+    void drawRunsFacing(CMyModel &document, bool cullBackFaces, int &currentMaterial);
 
     QTimer timer;
     ModelArrays arrays;
     TextSprites sprites;
     bool glReady = false;
+    // The framebuffer holds the frame of drawnKey (the widget keeps its content between
+    // paints, so an unchanged frame is not drawn again).
+    bool frameKept = false;
+    quint64 drawnKey = 0;
     // Where the primitive being built is centred.
     CVec3 primitiveCentre;
 };

@@ -51,6 +51,7 @@ void COpenGL::initializeGL()
     glDepthFunc(GL_LEQUAL);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
     glPolygonMode(GL_BACK, GL_LINE);
+    frameKept = false;
 }
 
 void COpenGL::loadTextures()
@@ -76,6 +77,7 @@ void COpenGL::resizeGL(int w, int h)
 {
     const qreal ratio = devicePixelRatioF();
     glViewport(0, 0, GLsizei(w * ratio), GLsizei(h * ratio));
+    frameKept = false;
 }
 
 void COpenGL::setProjection()
@@ -87,6 +89,10 @@ void COpenGL::setProjection()
 
 void COpenGL::paintGL()
 {
+    // The framebuffer still holds this very frame: showing it again is all there is to do.
+    const quint64 key = frameKey();
+    if (frameKept && key == drawnKey)
+        return;
     // Text pictures and other painters may have left their own state behind.
     glUseProgram(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -142,6 +148,8 @@ void COpenGL::paintGL()
     if (rubberBand)
         drawRubberBand();
     glEnable(GL_DEPTH_TEST);
+    drawnKey = key;
+    frameKept = true;
 }
 
 void COpenGL::drawModel(CMyModel &document, bool cullBackFaces, bool showVertices)
@@ -170,36 +178,7 @@ void COpenGL::drawModel(CMyModel &document, bool cullBackFaces, bool showVertice
     glColorPointer(3, GL_FLOAT, stride, reinterpret_cast<const void *>(offsetof(ModelArrays::Corner, colour)));
 
     int currentMaterial = -2;
-    auto drawRuns = [&](const std::vector<ModelArrays::Run> &runs) {
-        for (const ModelArrays::Run &run : runs) {
-            if (run.material != currentMaterial) {
-                applyMaterial(document.getMaterial(run.material));
-                currentMaterial = run.material;
-            }
-            glBindTexture(GL_TEXTURE_2D, textureFor(run.texture));
-            glDrawArrays(GL_TRIANGLES, run.first, run.count);
-        }
-    };
-    drawRuns(arrays.normalRuns);
-
-    if (!arrays.selectedRuns.empty()) {
-        const GLboolean lit = glIsEnabled(GL_LIGHTING);
-        glDisable(GL_LIGHTING);
-        glDisableClientState(GL_COLOR_ARRAY);
-        glColor3f(1.0f, 0.0f, 0.0f);
-        drawRuns(arrays.selectedRuns);
-        glEnableClientState(GL_COLOR_ARRAY);
-        if (lit)
-            glEnable(GL_LIGHTING);
-    }
-    if (!arrays.translucentRuns.empty()) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        drawRuns(arrays.translucentRuns);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-    }
+    drawRunsFacing(document, cullBackFaces, currentMaterial);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -230,6 +209,74 @@ void COpenGL::drawModel(CMyModel &document, bool cullBackFaces, bool showVertice
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDisable(GL_CULL_FACE);
     glColor3f(1.0f, 1.0f, 1.0f);
+}
+
+void COpenGL::drawRunsFacing(CMyModel &document, bool cullBackFaces, int &currentMaterial)
+{
+    // Culled: the surfaces clearly turned away are not sent at all (llvmpipe would light
+    // every corner before culling). Wires without culling: each edge once as a line, which is
+    // the picture the outlined triangles give at a fraction of the work.
+    const bool edges = !cullBackFaces && wireframe && drawsOwnFrame();
+    if (cullBackFaces) {
+        const CVec3 direction = camera.centre.minus(camera.eye).normalized();
+        arrays.facingIndices.clear();
+        arrays.keepFacing(arrays.normalRuns, camera.eye, direction, ortho, arrays.facingNormal);
+        arrays.keepFacing(arrays.selectedRuns, camera.eye, direction, ortho, arrays.facingSelected);
+        arrays.keepFacing(arrays.translucentRuns, camera.eye, direction, ortho, arrays.facingTranslucent);
+    } else if (edges && !arrays.edgesReady) {
+        arrays.collectEdges(arrays.normalRuns, arrays.normalEdges);
+        arrays.collectEdges(arrays.selectedRuns, arrays.selectedEdges);
+        arrays.collectEdges(arrays.translucentRuns, arrays.translucentEdges);
+        arrays.edgesReady = true;
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    auto drawRuns = [&](const std::vector<ModelArrays::Run> &runs, const std::vector<ModelArrays::IndexRun> &facing,
+                        const std::vector<GLuint> &lines) {
+        if (edges) {
+            // Lighting and textures are off for wires: one call draws the lot.
+            if (!lines.empty())
+                glDrawElements(GL_LINES, GLsizei(lines.size()), GL_UNSIGNED_INT, lines.data());
+            return;
+        }
+        auto prepare = [&](int material, int texture) {
+            if (material != currentMaterial) {
+                applyMaterial(document.getMaterial(material));
+                currentMaterial = material;
+            }
+            glBindTexture(GL_TEXTURE_2D, textureFor(texture));
+        };
+        if (cullBackFaces) {
+            for (const ModelArrays::IndexRun &run : facing) {
+                prepare(run.material, run.texture);
+                glDrawElements(GL_TRIANGLES, run.count, GL_UNSIGNED_INT, arrays.facingIndices.data() + run.offset);
+            }
+            return;
+        }
+        for (const ModelArrays::Run &run : runs) {
+            prepare(run.material, run.texture);
+            glDrawArrays(GL_TRIANGLES, run.first, run.count);
+        }
+    };
+    drawRuns(arrays.normalRuns, arrays.facingNormal, arrays.normalEdges);
+
+    if (!arrays.selectedRuns.empty()) {
+        const GLboolean lit = glIsEnabled(GL_LIGHTING);
+        glDisable(GL_LIGHTING);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glColor3f(1.0f, 0.0f, 0.0f);
+        drawRuns(arrays.selectedRuns, arrays.facingSelected, arrays.selectedEdges);
+        glEnableClientState(GL_COLOR_ARRAY);
+        if (lit)
+            glEnable(GL_LIGHTING);
+    }
+    if (!arrays.translucentRuns.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        drawRuns(arrays.translucentRuns, arrays.facingTranslucent, arrays.translucentEdges);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
 }
 
 void COpenGL::drawEditAxes(const CVec3 &c, bool planeHandles)

@@ -1,5 +1,10 @@
 #include "app/modrel/ModelArrays.h"
 
+#include "app/modrel/FrameDigest.h"
+
+#include <algorithm>
+#include <cmath>
+
 void ModelArrays::update(const CMyModel &model, QOpenGLFunctions &gl)
 {
     if (source == &model && revision == model.revision && surfaceCount == model.surfaceCount()
@@ -30,6 +35,26 @@ void ModelArrays::update(const CMyModel &model, QOpenGLFunctions &gl)
             out->colour[2] = s.colour.blue;
         }
     }
+    faces.resize(size_t(surfaceCount));
+    surfaceVertices.resize(size_t(surfaceCount) * 3);
+    for (int i = 0; i < surfaceCount; ++i) {
+        const CMySurface &s = *model.surfaces[size_t(i)];
+        const CMyVector &a = *s.vertex[0], &b = *s.vertex[1], &c = *s.vertex[2];
+        const float ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+        const float vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+        Face &f = faces[size_t(i)];
+        f.point[0] = a.x;
+        f.point[1] = a.y;
+        f.point[2] = a.z;
+        f.normal[0] = uy * vz - uz * vy;
+        f.normal[1] = uz * vx - ux * vz;
+        f.normal[2] = ux * vy - uy * vx;
+        f.normalLength = std::sqrt(f.normal[0] * f.normal[0] + f.normal[1] * f.normal[1] + f.normal[2] * f.normal[2]);
+        for (int k = 0; k < 3; ++k)
+            surfaceVertices[size_t(i) * 3 + size_t(k)] = s.vertex[k]->index;
+    }
+    sortedKey = 0;
+    edgesReady = false;
     positions.resize(size_t(vertexCount) * 3);
     float *p = positions.data();
     for (const auto &v : model.vertices) {
@@ -60,8 +85,43 @@ void ModelArrays::append(std::vector<Run> &runs, int surface, int material, int 
     runs.push_back({surface * 3, 3, material, texture});
 }
 
+quint64 ModelArrays::documentKey(const CMyModel &model, bool includeHidden)
+{
+    FrameDigest d;
+    d.add(quint64(reinterpret_cast<quintptr>(&model)));
+    d.add(model.revision);
+    d.add(quint64(model.surfaceCount()) << 32 | quint64(quint32(model.vertexCount())));
+    d.add(includeHidden);
+    d.add(model.coordinate.x);
+    d.add(model.coordinate.y);
+    d.add(model.coordinate.z);
+    for (const auto &handle : model.surfaces) {
+        const CMySurface &s = *handle;
+        d.add(quint64(s.selected) | quint64(s.visible) << 1 | quint64(quint32(s.material)) << 2
+              | quint64(quint32(s.textureNumber)) << 34);
+    }
+    // Vertices 64 at a time, one bit each.
+    quint64 bits = 0;
+    int n = 0;
+    for (const auto &v : model.vertices) {
+        bits = bits << 1 | quint64(v->selected);
+        if (++n == 64) {
+            d.add(bits);
+            bits = 0;
+            n = 0;
+        }
+    }
+    d.add(bits);
+    return d.h;
+}
+
 void ModelArrays::sortSurfaces(const CMyModel &model, bool includeHidden)
 {
+    const quint64 key = documentKey(model, includeHidden);
+    if (key == sortedKey && source == &model)
+        return;
+    sortedKey = key;
+    edgesReady = false;
     normalRuns.clear();
     selectedRuns.clear();
     translucentRuns.clear();
@@ -87,6 +147,73 @@ void ModelArrays::sortSurfaces(const CMyModel &model, bool includeHidden)
     for (int i = 0; i < model.vertexCount(); ++i)
         if (model.vertices[i]->selected)
             selectedVertices.push_back(GLuint(i));
+}
+
+void ModelArrays::keepFacing(const std::vector<Run> &runs, const CVec3 &eye, const CVec3 &viewDirection, bool ortho,
+                             std::vector<IndexRun> &out)
+{
+    // Faces within about 0.06 degrees of edge-on are left to OpenGL.
+    constexpr float kDoubt = 1e-3f;
+    const float lx = -viewDirection.x, ly = -viewDirection.y, lz = -viewDirection.z;
+    out.clear();
+    for (const Run &run : runs) {
+        IndexRun kept{facingIndices.size(), 0, run.material, run.texture};
+        for (int corner = run.first; corner < run.first + run.count; corner += 3) {
+            const Face &f = faces[size_t(corner / 3)];
+            float dx = lx, dy = ly, dz = lz;
+            if (!ortho) {
+                dx = eye.x - f.point[0];
+                dy = eye.y - f.point[1];
+                dz = eye.z - f.point[2];
+            }
+            const float facing = f.normal[0] * dx + f.normal[1] * dy + f.normal[2] * dz;
+            if (facing < 0.0f) {
+                const float reach = f.normalLength * std::sqrt(dx * dx + dy * dy + dz * dz);
+                if (facing < -kDoubt * reach)
+                    continue;
+            }
+            facingIndices.push_back(GLuint(corner));
+            facingIndices.push_back(GLuint(corner + 1));
+            facingIndices.push_back(GLuint(corner + 2));
+            kept.count += 3;
+        }
+        if (kept.count > 0)
+            out.push_back(kept);
+    }
+}
+
+void ModelArrays::collectEdges(const std::vector<Run> &runs, std::vector<GLuint> &out) const
+{
+    struct Edge {
+        quint64 key;  // the two vertex numbers, lower first
+        GLuint first; // corner index the line starts at (its place in the drawing order)
+        GLuint second;
+    };
+    std::vector<Edge> edges;
+    for (const Run &run : runs)
+        edges.reserve(edges.size() + size_t(run.count));
+    for (const Run &run : runs)
+        for (int corner = run.first; corner < run.first + run.count; corner += 3)
+            for (int k = 0; k < 3; ++k) {
+                const GLuint a = GLuint(corner + k), b = GLuint(corner + (k + 1) % 3);
+                const quint32 va = quint32(surfaceVertices[a]), vb = quint32(surfaceVertices[b]);
+                const quint64 key = va < vb ? quint64(va) << 32 | vb : quint64(vb) << 32 | va;
+                edges.push_back({key, a, b});
+            }
+    // The run list is in drawing order, so among equal keys the last one is the later line.
+    std::stable_sort(edges.begin(), edges.end(), [](const Edge &x, const Edge &y) { return x.key < y.key; });
+    size_t kept = 0;
+    for (size_t i = 0; i < edges.size(); ++i)
+        if (i + 1 == edges.size() || edges[i + 1].key != edges[i].key)
+            edges[kept++] = edges[i];
+    edges.resize(kept);
+    std::sort(edges.begin(), edges.end(), [](const Edge &x, const Edge &y) { return x.first < y.first; });
+    out.clear();
+    out.reserve(edges.size() * 2);
+    for (const Edge &e : edges) {
+        out.push_back(e.first);
+        out.push_back(e.second);
+    }
 }
 
 void ModelArrays::release(QOpenGLFunctions &gl)
