@@ -90,18 +90,21 @@ double movedFrame(BenchView &view, int frames)
     return median(times);
 }
 
-// Median milliseconds of timer ticks with nothing changed since the last frame.
+// Mean milliseconds of a timer tick with nothing changed since the last frame, the ticks a
+// millisecond apart as the timer makes them (the mean, as the document's fields are read
+// only every few ticks).
 double unchangedTick(BenchView &view, int ticks)
 {
     view.tickOnce(); // draws whatever is still owed
-    std::vector<double> times;
+    double total = 0.0;
     for (int i = 0; i < ticks; ++i) {
+        QTest::qWait(1);
         QElapsedTimer t;
         t.start();
         view.tickOnce();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
+        total += double(t.nsecsElapsed()) / 1e6;
     }
-    return median(times);
+    return total / ticks;
 }
 
 struct Look {
@@ -180,14 +183,14 @@ int main(int argc, char **argv)
         view.setModel(&empty);
         view.drawOnce();
         const double emptyMoved = movedFrame(view, 30);
-        const double emptyIdle = unchangedTick(view, 30);
+        const double emptyIdle = unchangedTick(view, 200);
         view.setModel(&full);
         QElapsedTimer fill;
         fill.start();
         view.drawOnce(); // fills the buffers
         const double first = double(fill.nsecsElapsed()) / 1e6;
         const double moved = movedFrame(view, 15);
-        const double idle = unchangedTick(view, 30);
+        const double idle = unchangedTick(view, 200);
         for (int c = 0; c < 2; ++c) {
             const double e = c == 0 ? emptyMoved : emptyIdle;
             const double m = c == 0 ? moved : idle;

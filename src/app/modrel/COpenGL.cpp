@@ -45,16 +45,36 @@ COpenGL::~COpenGL()
 
 void COpenGL::tick()
 {
-    if (!drawsOwnFrame() || !frameKept || frameKey() != drawnKey)
+    if (!drawsOwnFrame() || !frameKept) {
+        update();
+        return;
+    }
+    // Reading every surface of a large document costs about a millisecond, and four views
+    // tick a thousand times a second: the document's fields are read again only after
+    // kDocumentScanMs, so that a change written straight into them shows within a frame of a
+    // 60 Hz screen. Edits through the views ask for their redraw themselves.
+    if (!documentScan.isValid() || documentScan.elapsed() >= kDocumentScanMs) {
+        documentSeen = model ? ModelArrays::documentKey(*model, wireframe) : 0;
+        documentScan.start();
+    }
+    if (frameKey(documentSeen) != drawnKey)
         update();
 }
 
-quint64 COpenGL::frameKey() const
+quint64 COpenGL::frameKey(quint64 documentKey) const
 {
     FrameDigest d;
+    d.add(documentKey);
     d.add(quint64(reinterpret_cast<quintptr>(model)));
-    if (model)
-        d.add(ModelArrays::documentKey(*model, wireframe));
+    if (model) {
+        // Cheap enough for every tick.
+        d.add(model->revision);
+        d.add(model->surfaceCount());
+        d.add(model->vertexCount());
+        d.add(model->coordinate.x);
+        d.add(model->coordinate.y);
+        d.add(model->coordinate.z);
+    }
     d.add(active);
     d.add(wireframe);
     d.add(ortho);

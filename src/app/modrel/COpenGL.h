@@ -6,6 +6,7 @@
 #include "model/edit/BuildPending.h"
 #include "model/edit/ViewCamera.h"
 
+#include <QElapsedTimer>
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
 #include <QString>
@@ -151,9 +152,9 @@ protected:
 
     // The timer's redraw: only when the frame would differ from the one kept on screen.
     void tick();
-    // A digest of everything this view's frame shows (camera, size, switches, tools and the
-    // document's drawn state).
-    quint64 frameKey() const;
+    // A digest of everything this view's frame shows: camera, size, switches, tools, and the
+    // document's drawn state (documentKey, from ModelArrays::documentKey).
+    quint64 frameKey(quint64 documentKey) const;
     // True for this class and subclasses that draw with its paintGL; a subclass with its own
     // meta-object may draw things frameKey knows nothing of, and redraws on every tick.
     bool drawsOwnFrame() const { return metaObject() == &COpenGL::staticMetaObject; }
@@ -168,6 +169,9 @@ protected:
     // paints, so an unchanged frame is not drawn again).
     bool frameKept = false;
     quint64 drawnKey = 0;
+    static constexpr qint64 kDocumentScanMs = 15;
+    QElapsedTimer documentScan;
+    quint64 documentSeen = 0;
     // Where the primitive being built is centred.
     CVec3 primitiveCentre;
 };

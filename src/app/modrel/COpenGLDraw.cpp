@@ -90,7 +90,8 @@ void COpenGL::setProjection()
 void COpenGL::paintGL()
 {
     // The framebuffer still holds this very frame: showing it again is all there is to do.
-    const quint64 key = frameKey();
+    const quint64 document = model ? ModelArrays::documentKey(*model, wireframe) : 0;
+    const quint64 key = frameKey(document);
     if (frameKept && key == drawnKey)
         return;
     // Text pictures and other painters may have left their own state behind.
@@ -150,6 +151,8 @@ void COpenGL::paintGL()
     glEnable(GL_DEPTH_TEST);
     drawnKey = key;
     frameKept = true;
+    documentSeen = document;
+    documentScan.start();
 }
 
 void COpenGL::drawModel(CMyModel &document, bool cullBackFaces, bool showVertices)
@@ -213,67 +216,87 @@ void COpenGL::drawModel(CMyModel &document, bool cullBackFaces, bool showVertice
 
 void COpenGL::drawRunsFacing(CMyModel &document, bool cullBackFaces, int &currentMaterial)
 {
-    // Culled: the surfaces clearly turned away are not sent at all (llvmpipe would light
-    // every corner before culling). Wires without culling: each edge once as a line, which is
-    // the picture the outlined triangles give at a fraction of the work.
-    const bool edges = !cullBackFaces && wireframe && drawsOwnFrame();
-    if (cullBackFaces) {
-        const CVec3 direction = camera.centre.minus(camera.eye).normalized();
-        arrays.facingIndices.clear();
-        arrays.keepFacing(arrays.normalRuns, camera.eye, direction, ortho, arrays.facingNormal);
-        arrays.keepFacing(arrays.selectedRuns, camera.eye, direction, ortho, arrays.facingSelected);
-        arrays.keepFacing(arrays.translucentRuns, camera.eye, direction, ortho, arrays.facingTranslucent);
-    } else if (edges && !arrays.edgesReady) {
-        arrays.collectEdges(arrays.normalRuns, arrays.normalEdges);
-        arrays.collectEdges(arrays.selectedRuns, arrays.selectedEdges);
-        arrays.collectEdges(arrays.translucentRuns, arrays.translucentEdges);
-        arrays.edgesReady = true;
-    }
+    // llvmpipe lights every corner it is sent and outlines triangles at several times the
+    // cost of lines. So surfaces clearly turned away are not sent when culled, and outlines
+    // become lines, each edge once; only the nearly edge-on surfaces, whose facing OpenGL
+    // alone can tell, still go as triangles.
+    using Group = ModelArrays::Group;
+    const bool lines = drawsOwnFrame() && (wireframe || !cullBackFaces);
+    if (cullBackFaces || lines)
+        arrays.classify(camera.eye, camera.centre.minus(camera.eye).normalized(), ortho);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    auto drawRuns = [&](const std::vector<ModelArrays::Run> &runs, const std::vector<ModelArrays::IndexRun> &facing,
-                        const std::vector<GLuint> &lines) {
-        if (edges) {
-            // Lighting and textures are off for wires: one call draws the lot.
-            if (!lines.empty())
-                glDrawElements(GL_LINES, GLsizei(lines.size()), GL_UNSIGNED_INT, lines.data());
-            return;
+
+    auto prepare = [&](int material, int texture) {
+        if (material != currentMaterial) {
+            applyMaterial(document.getMaterial(material));
+            currentMaterial = material;
         }
-        auto prepare = [&](int material, int texture) {
-            if (material != currentMaterial) {
-                applyMaterial(document.getMaterial(material));
-                currentMaterial = material;
-            }
-            glBindTexture(GL_TEXTURE_2D, textureFor(texture));
-        };
-        if (cullBackFaces) {
-            for (const ModelArrays::IndexRun &run : facing) {
-                prepare(run.material, run.texture);
-                glDrawElements(GL_TRIANGLES, run.count, GL_UNSIGNED_INT, arrays.facingIndices.data() + run.offset);
-            }
-            return;
-        }
-        for (const ModelArrays::Run &run : runs) {
+        glBindTexture(GL_TEXTURE_2D, textureFor(texture));
+    };
+    auto drawFaces = [&](const Group &group) {
+        for (const ModelArrays::IndexRun &run : group.faces) {
             prepare(run.material, run.texture);
-            glDrawArrays(GL_TRIANGLES, run.first, run.count);
+            glDrawElements(GL_TRIANGLES, run.count, GL_UNSIGNED_INT, arrays.faceIndices.data() + run.offset);
         }
     };
-    drawRuns(arrays.normalRuns, arrays.facingNormal, arrays.normalEdges);
+    auto drawLines = [&](const Group &group) {
+        for (size_t r = 0; r < group.lines.size(); ++r)
+            if (!group.lines[r].empty()) {
+                prepare(group.runs[r].material, group.runs[r].texture);
+                glDrawElements(GL_LINES, GLsizei(group.lines[r].size()), GL_UNSIGNED_INT, group.lines[r].data());
+            }
+    };
+    auto drawGroup = [&](Group &group, bool blended) {
+        if (cullBackFaces && lines && !blended) {
+            // Wires of the surfaces facing the eye.
+            arrays.selectFaces(group, true);
+            drawFaces(group);
+            arrays.collectLines(group, FacingEdges::Toward, false);
+            drawLines(group);
+        } else if (cullBackFaces) {
+            arrays.selectFaces(group, false);
+            drawFaces(group);
+        } else if (lines && wireframe && !blended) {
+            arrays.collectLines(group, FacingEdges::Toward, true);
+            drawLines(group);
+        } else if (lines && !blended) {
+            // Filled fronts, then the outlines of the backs.
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            arrays.selectFaces(group, false);
+            drawFaces(group);
+            glCullFace(GL_FRONT);
+            arrays.selectFaces(group, true);
+            drawFaces(group);
+            glDisable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            arrays.collectLines(group, FacingEdges::Away, false);
+            drawLines(group);
+        } else {
+            for (const ModelArrays::Run &run : group.runs) {
+                prepare(run.material, run.texture);
+                glDrawArrays(GL_TRIANGLES, run.first, run.count);
+            }
+        }
+    };
+    drawGroup(arrays.normal, false);
 
-    if (!arrays.selectedRuns.empty()) {
+    if (!arrays.selected.runs.empty()) {
         const GLboolean lit = glIsEnabled(GL_LIGHTING);
         glDisable(GL_LIGHTING);
         glDisableClientState(GL_COLOR_ARRAY);
         glColor3f(1.0f, 0.0f, 0.0f);
-        drawRuns(arrays.selectedRuns, arrays.facingSelected, arrays.selectedEdges);
+        drawGroup(arrays.selected, false);
         glEnableClientState(GL_COLOR_ARRAY);
         if (lit)
             glEnable(GL_LIGHTING);
     }
-    if (!arrays.translucentRuns.empty()) {
+    if (!arrays.translucent.runs.empty()) {
+        // Blending depends on the order of every fragment: these keep the plain drawing.
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        drawRuns(arrays.translucentRuns, arrays.facingTranslucent, arrays.translucentEdges);
+        drawGroup(arrays.translucent, true);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

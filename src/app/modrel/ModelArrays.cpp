@@ -36,7 +36,7 @@ void ModelArrays::update(const CMyModel &model, QOpenGLFunctions &gl)
         }
     }
     faces.resize(size_t(surfaceCount));
-    surfaceVertices.resize(size_t(surfaceCount) * 3);
+    cornerVertices.resize(size_t(surfaceCount) * 3);
     for (int i = 0; i < surfaceCount; ++i) {
         const CMySurface &s = *model.surfaces[size_t(i)];
         const CMyVector &a = *s.vertex[0], &b = *s.vertex[1], &c = *s.vertex[2];
@@ -51,10 +51,9 @@ void ModelArrays::update(const CMyModel &model, QOpenGLFunctions &gl)
         f.normal[2] = ux * vy - uy * vx;
         f.normalLength = std::sqrt(f.normal[0] * f.normal[0] + f.normal[1] * f.normal[1] + f.normal[2] * f.normal[2]);
         for (int k = 0; k < 3; ++k)
-            surfaceVertices[size_t(i) * 3 + size_t(k)] = s.vertex[k]->index;
+            cornerVertices[size_t(i) * 3 + size_t(k)] = s.vertex[k]->index;
     }
     sortedKey = 0;
-    edgesReady = false;
     positions.resize(size_t(vertexCount) * 3);
     float *p = positions.data();
     for (const auto &v : model.vertices) {
@@ -121,14 +120,14 @@ void ModelArrays::sortSurfaces(const CMyModel &model, bool includeHidden)
     if (key == sortedKey && source == &model)
         return;
     sortedKey = key;
-    edgesReady = false;
-    normalRuns.clear();
-    selectedRuns.clear();
-    translucentRuns.clear();
-    std::vector<char> translucent(size_t(model.materialCount()), 0);
+    for (Group *g : {&normal, &selected, &translucent}) {
+        g->runs.clear();
+        g->edgesReady = false;
+    }
+    std::vector<char> seeThrough(size_t(model.materialCount()), 0);
     for (int i = 0; i < model.materialCount(); ++i) {
         const CMyMaterial &m = *model.materials[i];
-        translucent[i] = m.ambient.alpha + m.diffuse.alpha + m.specular.alpha + m.emission.alpha < 4.0f;
+        seeThrough[i] = m.ambient.alpha + m.diffuse.alpha + m.specular.alpha + m.emission.alpha < 4.0f;
     }
     const int materials = model.materialCount();
     for (int i = 0; i < model.surfaceCount(); ++i) {
@@ -137,11 +136,11 @@ void ModelArrays::sortSurfaces(const CMyModel &model, bool includeHidden)
             continue;
         const int material = (s.material >= 0 && s.material < materials) ? s.material : -1;
         if (s.selected)
-            append(selectedRuns, i, material, s.textureNumber);
-        else if (material >= 0 && translucent[material])
-            append(translucentRuns, i, material, s.textureNumber);
+            append(selected.runs, i, material, s.textureNumber);
+        else if (material >= 0 && seeThrough[material])
+            append(translucent.runs, i, material, s.textureNumber);
         else
-            append(normalRuns, i, material, s.textureNumber);
+            append(normal.runs, i, material, s.textureNumber);
     }
     selectedVertices.clear();
     for (int i = 0; i < model.vertexCount(); ++i)
@@ -149,71 +148,56 @@ void ModelArrays::sortSurfaces(const CMyModel &model, bool includeHidden)
             selectedVertices.push_back(GLuint(i));
 }
 
-void ModelArrays::keepFacing(const std::vector<Run> &runs, const CVec3 &eye, const CVec3 &viewDirection, bool ortho,
-                             std::vector<IndexRun> &out)
+void ModelArrays::classify(const CVec3 &eye, const CVec3 &viewDirection, bool ortho)
 {
-    // Faces within about 0.06 degrees of edge-on are left to OpenGL.
     constexpr float kDoubt = 1e-3f;
     const float lx = -viewDirection.x, ly = -viewDirection.y, lz = -viewDirection.z;
-    out.clear();
-    for (const Run &run : runs) {
-        IndexRun kept{facingIndices.size(), 0, run.material, run.texture};
-        for (int corner = run.first; corner < run.first + run.count; corner += 3) {
-            const Face &f = faces[size_t(corner / 3)];
-            float dx = lx, dy = ly, dz = lz;
-            if (!ortho) {
-                dx = eye.x - f.point[0];
-                dy = eye.y - f.point[1];
-                dz = eye.z - f.point[2];
-            }
-            const float facing = f.normal[0] * dx + f.normal[1] * dy + f.normal[2] * dz;
-            if (facing < 0.0f) {
-                const float reach = f.normalLength * std::sqrt(dx * dx + dy * dy + dz * dz);
-                if (facing < -kDoubt * reach)
-                    continue;
-            }
-            facingIndices.push_back(GLuint(corner));
-            facingIndices.push_back(GLuint(corner + 1));
-            facingIndices.push_back(GLuint(corner + 2));
-            kept.count += 3;
+    facing.resize(faces.size());
+    faceIndices.clear();
+    for (size_t i = 0; i < faces.size(); ++i) {
+        const Face &f = faces[i];
+        float dx = lx, dy = ly, dz = lz;
+        if (!ortho) {
+            dx = eye.x - f.point[0];
+            dy = eye.y - f.point[1];
+            dz = eye.z - f.point[2];
         }
-        if (kept.count > 0)
-            out.push_back(kept);
+        const float toward = f.normal[0] * dx + f.normal[1] * dy + f.normal[2] * dz;
+        const float doubt = kDoubt * f.normalLength * std::sqrt(dx * dx + dy * dy + dz * dz);
+        facing[i] = toward > doubt ? FacingEdges::Toward : toward < -doubt ? FacingEdges::Away : FacingEdges::Doubtful;
     }
 }
 
-void ModelArrays::collectEdges(const std::vector<Run> &runs, std::vector<GLuint> &out) const
+void ModelArrays::selectFaces(Group &group, bool doubtfulOnly)
 {
-    struct Edge {
-        quint64 key;  // the two vertex numbers, lower first
-        GLuint first; // corner index the line starts at (its place in the drawing order)
-        GLuint second;
-    };
-    std::vector<Edge> edges;
-    for (const Run &run : runs)
-        edges.reserve(edges.size() + size_t(run.count));
-    for (const Run &run : runs)
-        for (int corner = run.first; corner < run.first + run.count; corner += 3)
-            for (int k = 0; k < 3; ++k) {
-                const GLuint a = GLuint(corner + k), b = GLuint(corner + (k + 1) % 3);
-                const quint32 va = quint32(surfaceVertices[a]), vb = quint32(surfaceVertices[b]);
-                const quint64 key = va < vb ? quint64(va) << 32 | vb : quint64(vb) << 32 | va;
-                edges.push_back({key, a, b});
-            }
-    // The run list is in drawing order, so among equal keys the last one is the later line.
-    std::stable_sort(edges.begin(), edges.end(), [](const Edge &x, const Edge &y) { return x.key < y.key; });
-    size_t kept = 0;
-    for (size_t i = 0; i < edges.size(); ++i)
-        if (i + 1 == edges.size() || edges[i + 1].key != edges[i].key)
-            edges[kept++] = edges[i];
-    edges.resize(kept);
-    std::sort(edges.begin(), edges.end(), [](const Edge &x, const Edge &y) { return x.first < y.first; });
-    out.clear();
-    out.reserve(edges.size() * 2);
-    for (const Edge &e : edges) {
-        out.push_back(e.first);
-        out.push_back(e.second);
+    group.faces.clear();
+    for (const Run &run : group.runs) {
+        IndexRun kept{faceIndices.size(), 0, run.material, run.texture};
+        for (int corner = run.first; corner < run.first + run.count; corner += 3) {
+            const quint8 f = facing[size_t(corner / 3)];
+            if (f == FacingEdges::Away || (doubtfulOnly && f != FacingEdges::Doubtful))
+                continue;
+            faceIndices.push_back(GLuint(corner));
+            faceIndices.push_back(GLuint(corner + 1));
+            faceIndices.push_back(GLuint(corner + 2));
+            kept.count += 3;
+        }
+        if (kept.count > 0)
+            group.faces.push_back(kept);
     }
+}
+
+void ModelArrays::collectLines(Group &group, FacingEdges::Facing wanted, bool allFacing)
+{
+    if (!group.edgesReady) {
+        std::vector<FacingEdges::Run> runs;
+        runs.reserve(group.runs.size());
+        for (const Run &run : group.runs)
+            runs.push_back({run.first, run.count});
+        group.edges.build(runs, cornerVertices);
+        group.edgesReady = true;
+    }
+    group.edges.collect(allFacing ? nullptr : facing.data(), wanted, group.lines);
 }
 
 void ModelArrays::release(QOpenGLFunctions &gl)

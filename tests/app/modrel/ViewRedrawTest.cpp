@@ -23,6 +23,17 @@ public:
         tick();
         QApplication::processEvents();
     }
+    // Ticks a millisecond apart, as the timer does, until the view paints (at most a second);
+    // false if it never did.
+    bool ticksUntilPainted()
+    {
+        const int before = paints;
+        for (int i = 0; i < 1000 && paints == before; ++i) {
+            QTest::qWait(1);
+            tickNow();
+        }
+        return paints > before;
+    }
 
 protected:
     void paintGL() override
@@ -90,8 +101,10 @@ TEST(ModrelViewRedraw, UnchangedFramesAreKeptAndEveryVisibleChangeIsDrawn)
     EXPECT_EQ(countPixels(start, isRed), 0);
 
     const int paints = view.paints;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 40; ++i) {
+        QTest::qWait(1);
         view.tickNow();
+    }
     EXPECT_EQ(view.paints, paints) << "ticks without a change painted";
 
     struct Case {
@@ -116,10 +129,8 @@ TEST(ModrelViewRedraw, UnchangedFramesAreKeptAndEveryVisibleChangeIsDrawn)
     };
     QImage before = view.grabFramebuffer();
     for (const Case &c : cases) {
-        const int painted = view.paints;
         c.change();
-        view.tickNow();
-        EXPECT_GT(view.paints, painted) << c.name << ": the tick did not redraw";
+        EXPECT_TRUE(view.ticksUntilPainted()) << c.name << ": the ticks did not redraw";
         const QImage after = view.grabFramebuffer();
         EXPECT_TRUE(c.shows(before, after)) << c.name;
         before = after;
