@@ -198,8 +198,19 @@ int main(int argc, char **argv)
             std::printf("%-28s %-16s %10.3f %10.3f %8.1f   %s\n", look.name,
                         c == 0 ? "camera moved" : "nothing changed", e, m, ratio, ratio <= kGoal ? "met" : "not met");
         }
+        // A drag step of an edit: the document moved on, its connections did not.
+        std::vector<double> edits;
+        for (int i = 0; i < 5; ++i) {
+            full.touch();
+            QElapsedTimer t;
+            t.start();
+            view.drawOnce();
+            edits.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
         std::printf("%-28s %-16s %10s %10.1f   (first frame, with the buffer fill)\n", look.name, "document new", "",
                     first);
+        std::printf("%-28s %-16s %10s %10.1f   (a drag step: buffers filled again)\n", look.name, "document edited", "",
+                    median(edits));
     }
     return 0;
 }

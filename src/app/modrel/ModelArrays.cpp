@@ -36,7 +36,8 @@ void ModelArrays::update(const CMyModel &model, QOpenGLFunctions &gl)
         }
     }
     faces.resize(size_t(surfaceCount));
-    cornerVertices.resize(size_t(surfaceCount) * 3);
+    // Moving vertices keeps the edges; only new connections lose them.
+    std::vector<int> connections(size_t(surfaceCount) * 3);
     for (int i = 0; i < surfaceCount; ++i) {
         const CMySurface &s = *model.surfaces[size_t(i)];
         const CMyVector &a = *s.vertex[0], &b = *s.vertex[1], &c = *s.vertex[2];
@@ -51,7 +52,12 @@ void ModelArrays::update(const CMyModel &model, QOpenGLFunctions &gl)
         f.normal[2] = ux * vy - uy * vx;
         f.normalLength = std::sqrt(f.normal[0] * f.normal[0] + f.normal[1] * f.normal[1] + f.normal[2] * f.normal[2]);
         for (int k = 0; k < 3; ++k)
-            cornerVertices[size_t(i) * 3 + size_t(k)] = s.vertex[k]->index;
+            connections[size_t(i) * 3 + size_t(k)] = s.vertex[k]->index;
+    }
+    if (connections != cornerVertices) {
+        cornerVertices.swap(connections);
+        for (Group *g : {&normal, &selected, &translucent})
+            g->edgesReady = false;
     }
     sortedKey = 0;
     positions.resize(size_t(vertexCount) * 3);
@@ -120,9 +126,11 @@ void ModelArrays::sortSurfaces(const CMyModel &model, bool includeHidden)
     if (key == sortedKey && source == &model)
         return;
     sortedKey = key;
-    for (Group *g : {&normal, &selected, &translucent}) {
-        g->runs.clear();
-        g->edgesReady = false;
+    std::vector<Run> before[3];
+    Group *groups[3] = {&normal, &selected, &translucent};
+    for (int g = 0; g < 3; ++g) {
+        before[g].swap(groups[g]->runs);
+        groups[g]->runs.clear();
     }
     std::vector<char> seeThrough(size_t(model.materialCount()), 0);
     for (int i = 0; i < model.materialCount(); ++i) {
@@ -142,6 +150,9 @@ void ModelArrays::sortSurfaces(const CMyModel &model, bool includeHidden)
         else
             append(normal.runs, i, material, s.textureNumber);
     }
+    for (int g = 0; g < 3; ++g)
+        if (groups[g]->runs != before[g])
+            groups[g]->edgesReady = false;
     selectedVertices.clear();
     for (int i = 0; i < model.vertexCount(); ++i)
         if (model.vertices[i]->selected)

@@ -26,6 +26,8 @@ public:
         int count = 0; // corners
         int material = -1;
         int texture = 0;
+
+        bool operator==(const Run &) const = default;
     };
     // Corner indices of some of a run's surfaces.
     struct IndexRun {
