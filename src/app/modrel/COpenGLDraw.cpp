@@ -216,13 +216,14 @@ void COpenGL::drawModel(CMyModel &document, bool cullBackFaces, bool showVertice
 
 void COpenGL::drawRunsFacing(CMyModel &document, bool cullBackFaces, int &currentMaterial)
 {
-    // llvmpipe lights every corner it is sent and outlines triangles at several times the
-    // cost of lines. So surfaces clearly turned away are not sent when culled, and outlines
-    // become lines, each edge once; only the nearly edge-on surfaces, whose facing OpenGL
-    // alone can tell, still go as triangles.
+    // llvmpipe outlines triangles at several times the cost of lines: outlines become lines,
+    // each edge once, for the surfaces the camera shows them of; only the nearly edge-on
+    // surfaces, whose facing OpenGL alone can tell, still go as outlined triangles. (Sending
+    // only the facing surfaces to be filled gains nothing: indexed drawing costs what the
+    // culled corners would.)
     using Group = ModelArrays::Group;
     const bool lines = drawsOwnFrame() && (wireframe || !cullBackFaces);
-    if (cullBackFaces || lines)
+    if (lines)
         arrays.classify(camera.eye, camera.centre.minus(camera.eye).normalized(), ortho);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 
@@ -246,37 +247,39 @@ void COpenGL::drawRunsFacing(CMyModel &document, bool cullBackFaces, int &curren
                 glDrawElements(GL_LINES, GLsizei(group.lines[r].size()), GL_UNSIGNED_INT, group.lines[r].data());
             }
     };
+    auto drawAll = [&](const Group &group) {
+        for (const ModelArrays::Run &run : group.runs) {
+            prepare(run.material, run.texture);
+            glDrawArrays(GL_TRIANGLES, run.first, run.count);
+        }
+    };
     auto drawGroup = [&](Group &group, bool blended) {
         if (cullBackFaces && lines && !blended) {
             // Wires of the surfaces facing the eye.
-            arrays.selectFaces(group, true);
+            arrays.selectDoubtful(group);
             drawFaces(group);
             arrays.collectLines(group, FacingEdges::Toward, false);
             drawLines(group);
-        } else if (cullBackFaces) {
-            arrays.selectFaces(group, false);
-            drawFaces(group);
         } else if (lines && wireframe && !blended) {
             arrays.collectLines(group, FacingEdges::Toward, true);
             drawLines(group);
         } else if (lines && !blended) {
             // Filled fronts, then the outlines of the backs.
+            // Filling both while the backs are culled keeps llvmpipe on its fast path.
             glEnable(GL_CULL_FACE);
             glCullFace(GL_BACK);
-            arrays.selectFaces(group, false);
-            drawFaces(group);
+            glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+            drawAll(group);
+            glPolygonMode(GL_BACK, GL_LINE);
             glCullFace(GL_FRONT);
-            arrays.selectFaces(group, true);
+            arrays.selectDoubtful(group);
             drawFaces(group);
             glDisable(GL_CULL_FACE);
             glCullFace(GL_BACK);
             arrays.collectLines(group, FacingEdges::Away, false);
             drawLines(group);
         } else {
-            for (const ModelArrays::Run &run : group.runs) {
-                prepare(run.material, run.texture);
-                glDrawArrays(GL_TRIANGLES, run.first, run.count);
-            }
+            drawAll(group);
         }
     };
     drawGroup(arrays.normal, false);

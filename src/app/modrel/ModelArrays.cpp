@@ -179,14 +179,13 @@ void ModelArrays::classify(const CVec3 &eye, const CVec3 &viewDirection, bool or
     }
 }
 
-void ModelArrays::selectFaces(Group &group, bool doubtfulOnly)
+void ModelArrays::selectDoubtful(Group &group)
 {
     group.faces.clear();
     for (const Run &run : group.runs) {
         IndexRun kept{faceIndices.size(), 0, run.material, run.texture};
         for (int corner = run.first; corner < run.first + run.count; corner += 3) {
-            const quint8 f = facing[size_t(corner / 3)];
-            if (f == FacingEdges::Away || (doubtfulOnly && f != FacingEdges::Doubtful))
+            if (facing[size_t(corner / 3)] != FacingEdges::Doubtful)
                 continue;
             faceIndices.push_back(GLuint(corner));
             faceIndices.push_back(GLuint(corner + 1));

@@ -41,7 +41,7 @@ public:
         std::vector<Run> runs;
         FacingEdges edges;
         bool edgesReady = false;
-        // Per frame: the surfaces chosen by facing, and lines per run.
+        // Per frame: the doubtful surfaces, and lines per run.
         std::vector<IndexRun> faces;
         std::vector<std::vector<GLuint>> lines;
     };
@@ -60,8 +60,8 @@ public:
     // 0.06 degrees of edge-on are doubtful and left to OpenGL's own culling, so that what is
     // drawn is what culling alone would give. viewDirection: from the eye to the centre.
     void classify(const CVec3 &eye, const CVec3 &viewDirection, bool ortho);
-    // Into group.faces: the surfaces facing the eye or doubtful, or the doubtful ones only.
-    void selectFaces(Group &group, bool doubtfulOnly);
+    // Into group.faces: the doubtful surfaces.
+    void selectDoubtful(Group &group);
     // Into group.lines: the edges the group's surfaces facing `wanted` draw (every surface,
     // when allFacing); builds the group's edge list on first use after a sort.
     void collectLines(Group &group, FacingEdges::Facing wanted, bool allFacing);
