@@ -172,6 +172,8 @@ protected:
     static constexpr qint64 kDocumentScanMs = 15;
     QElapsedTimer documentScan;
     quint64 documentSeen = 0;
+    // While paintGL draws: the document key it read, so that the sort need not read it again.
+    const quint64 *paintingDocumentKey = nullptr;
     // Where the primitive being built is centred.
     CVec3 primitiveCentre;
 };

@@ -94,6 +94,7 @@ void COpenGL::paintGL()
     const quint64 key = frameKey(document);
     if (frameKept && key == drawnKey)
         return;
+    paintingDocumentKey = &document;
     // Text pictures and other painters may have left their own state behind.
     glUseProgram(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -149,6 +150,7 @@ void COpenGL::paintGL()
     if (rubberBand)
         drawRubberBand();
     glEnable(GL_DEPTH_TEST);
+    paintingDocumentKey = nullptr;
     drawnKey = key;
     frameKept = true;
     documentSeen = document;
@@ -167,7 +169,10 @@ void COpenGL::drawModel(CMyModel &document, bool cullBackFaces, bool showVertice
         glDisable(GL_CULL_FACE);
     }
     arrays.update(document, *this);
-    arrays.sortSurfaces(document, wireframe);
+    if (paintingDocumentKey && &document == model)
+        arrays.sortSurfaces(document, wireframe, *paintingDocumentKey);
+    else
+        arrays.sortSurfaces(document, wireframe);
 
     glBindBuffer(GL_ARRAY_BUFFER, arrays.cornerBuffer);
     const GLsizei stride = sizeof(ModelArrays::Corner);

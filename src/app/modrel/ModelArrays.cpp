@@ -122,7 +122,11 @@ quint64 ModelArrays::documentKey(const CMyModel &model, bool includeHidden)
 
 void ModelArrays::sortSurfaces(const CMyModel &model, bool includeHidden)
 {
-    const quint64 key = documentKey(model, includeHidden);
+    sortSurfaces(model, includeHidden, documentKey(model, includeHidden));
+}
+
+void ModelArrays::sortSurfaces(const CMyModel &model, bool includeHidden, quint64 key)
+{
     if (key == sortedKey && source == &model)
         return;
     sortedKey = key;

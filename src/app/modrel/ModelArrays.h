@@ -52,6 +52,8 @@ public:
     // Sorts the surfaces; hidden ones only count in wireframe. Kept while the document's
     // drawn state (documentKey) stays the same.
     void sortSurfaces(const CMyModel &model, bool includeHidden);
+    // The same with the document's key already at hand.
+    void sortSurfaces(const CMyModel &model, bool includeHidden, quint64 key);
     // A digest of everything a frame draws of the document: its revision, the selection,
     // the hidden flags, materials and textures of the surfaces, and the edit-axis point.
     static quint64 documentKey(const CMyModel &model, bool includeHidden);
