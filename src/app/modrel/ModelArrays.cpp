@@ -100,6 +100,16 @@ quint64 ModelArrays::documentKey(const CMyModel &model, bool includeHidden)
     d.add(model.coordinate.x);
     d.add(model.coordinate.y);
     d.add(model.coordinate.z);
+    // Materials are read at every frame's drawing: a change written into one shows.
+    for (const auto &m : model.materials)
+        for (const CMyRgba *c : {&m->ambient, &m->diffuse, &m->specular, &m->emission}) {
+            d.add(c->red);
+            d.add(c->green);
+            d.add(c->blue);
+            d.add(c->alpha);
+        }
+    for (const auto &m : model.materials)
+        d.add(m->shininess);
     for (const auto &handle : model.surfaces) {
         const CMySurface &s = *handle;
         d.add(quint64(s.selected) | quint64(s.visible) << 1 | quint64(quint32(s.material)) << 2

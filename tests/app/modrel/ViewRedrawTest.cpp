@@ -124,6 +124,19 @@ TEST(ModrelViewRedraw, UnchangedFramesAreKeptAndEveryVisibleChangeIsDrawn)
          [](const QImage &b, const QImage &a) { return countPixels(a, isRed) > countPixels(b, isRed); }},
         {"edit axes shown again", [&] { view.setCoordinateShow(true); },
          [](const QImage &b, const QImage &a) { return a != b; }},
+        {"surface shown again with a material",
+         [&] {
+             w.model.newMaterial(QStringLiteral("m"));
+             w.model.surfaces[1]->material = 0;
+             w.model.surfaces[1]->visible = true;
+             w.model.touch();
+         },
+         [](const QImage &b, const QImage &a) { return a != b; }},
+        {"material changed in place",
+         [&] {
+             w.model.materials[0]->diffuse = {0.0f, 0.0f, 1.0f, 1.0f};
+         },
+         [](const QImage &b, const QImage &a) { return a != b; }},
         {"edit-axis point moved", [&] { w.model.coordinate.x = 0.4f; },
          [](const QImage &b, const QImage &a) { return a != b; }},
     };
