@@ -16,9 +16,12 @@ void ModelArrays::update(const CMyModel &model, QOpenGLFunctions &gl)
     vertexCount = model.vertexCount();
 
     corners.resize(size_t(surfaceCount) * 3);
+    faces.resize(size_t(surfaceCount));
+    // Moving vertices keeps the edges; only new connections lose them.
+    connections.resize(size_t(surfaceCount) * 3);
     Corner *out = corners.data();
-    for (const auto &handle : model.surfaces) {
-        const CMySurface &s = *handle;
+    for (int i = 0; i < surfaceCount; ++i) {
+        const CMySurface &s = *model.surfaces[size_t(i)];
         for (int k = 0; k < 3; ++k, ++out) {
             const CMyVector &v = *s.vertex[k];
             out->position[0] = v.x;
@@ -33,26 +36,19 @@ void ModelArrays::update(const CMyModel &model, QOpenGLFunctions &gl)
             out->colour[0] = s.colour.red;
             out->colour[1] = s.colour.green;
             out->colour[2] = s.colour.blue;
+            connections[size_t(i) * 3 + size_t(k)] = v.index;
         }
-    }
-    faces.resize(size_t(surfaceCount));
-    // Moving vertices keeps the edges; only new connections lose them.
-    std::vector<int> connections(size_t(surfaceCount) * 3);
-    for (int i = 0; i < surfaceCount; ++i) {
-        const CMySurface &s = *model.surfaces[size_t(i)];
-        const CMyVector &a = *s.vertex[0], &b = *s.vertex[1], &c = *s.vertex[2];
-        const float ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
-        const float vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+        const float *a = out[-3].position, *b = out[-2].position, *c = out[-1].position;
+        const float ux = b[0] - a[0], uy = b[1] - a[1], uz = b[2] - a[2];
+        const float vx = c[0] - a[0], vy = c[1] - a[1], vz = c[2] - a[2];
         Face &f = faces[size_t(i)];
-        f.point[0] = a.x;
-        f.point[1] = a.y;
-        f.point[2] = a.z;
+        f.point[0] = a[0];
+        f.point[1] = a[1];
+        f.point[2] = a[2];
         f.normal[0] = uy * vz - uz * vy;
         f.normal[1] = uz * vx - ux * vz;
         f.normal[2] = ux * vy - uy * vx;
         f.normalLength = std::sqrt(f.normal[0] * f.normal[0] + f.normal[1] * f.normal[1] + f.normal[2] * f.normal[2]);
-        for (int k = 0; k < 3; ++k)
-            connections[size_t(i) * 3 + size_t(k)] = s.vertex[k]->index;
     }
     if (connections != cornerVertices) {
         cornerVertices.swap(connections);

@@ -98,4 +98,5 @@ private:
     std::vector<quint8> facing;
     // Per corner: its vertex number, for telling the edges.
     std::vector<int> cornerVertices;
+    std::vector<int> connections; // the same, being filled
 };
