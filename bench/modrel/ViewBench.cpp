@@ -1,22 +1,31 @@
 // Redraw time of a model editor view: an empty document against a 200 000-surface model, in
-// the looks a user meets (filled in view control, wires with vertices in edit control).
-//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" build/modrel_view_bench [SURFACES]
+// the three looks a user meets (filled in view control, wires in view control, filled with
+// back-face outlines and vertices in edit control), each when the camera moved (a full
+// redraw) and when nothing changed (what a timer tick costs then).
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" build/modrel_view_bench [SURFACES] [--pictures DIR]
+// With --pictures, the model is also saved in every look from the start camera, for
+// comparing pictures between versions.
 #include "app/modrel/COpenGL.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
-#include <QSurfaceFormat>
+#include <QImage>
 #include <QTest>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
 
-// Exposes the drawing of one frame and keeps the view's own timer from drawing in between.
+constexpr double kGoal = 10.0;
+
+// Exposes the drawing of one frame and the timer's tick, and keeps the view's own timer from
+// drawing in between.
 class BenchView : public COpenGL {
 public:
     void drawOnce()
@@ -25,6 +34,12 @@ public:
         paintGL();
         glFinish();
         doneCurrent();
+    }
+    // A timer tick, and whatever painting it asked for.
+    void tickOnce()
+    {
+        tick();
+        QCoreApplication::processEvents();
     }
     void stopTimer() { timer.stop(); }
 };
@@ -54,25 +69,72 @@ void buildModel(CMyModel &model, int surfaces)
     model.refreshNormals();
 }
 
-// Median milliseconds of `frames` redraws.
-double medianFrame(BenchView &view, int frames)
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Median milliseconds of redraws after the camera turned a little each time (back and forth,
+// so that the picture stays about the same).
+double movedFrame(BenchView &view, int frames)
 {
     std::vector<double> times;
     for (int i = 0; i < frames; ++i) {
+        view.camera.orbit(i % 2 ? -1 : 1, 0);
         QElapsedTimer t;
         t.start();
         view.drawOnce();
-        times.push_back(t.nsecsElapsed() / 1e6);
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return median(times);
+}
+
+// Mean milliseconds of a timer tick with nothing changed since the last frame, the ticks a
+// millisecond apart as the timer makes them (the mean, as the document's fields are read
+// only every few ticks).
+double unchangedTick(BenchView &view, int ticks)
+{
+    view.tickOnce(); // draws whatever is still owed
+    double total = 0.0;
+    for (int i = 0; i < ticks; ++i) {
+        QTest::qWait(1);
+        QElapsedTimer t;
+        t.start();
+        view.tickOnce();
+        total += double(t.nsecsElapsed()) / 1e6;
+    }
+    return total / ticks;
+}
+
+struct Look {
+    const char *name;
+    const char *file;
+    int control;
+    bool wire;
+};
+
+void setLook(BenchView &view, const Look &look)
+{
+    if (look.control == 0)
+        view.setViewControl();
+    else
+        view.setEditControl(0);
+    view.setWireFrame(look.wire);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const int surfaces = argc > 1 ? std::max(2, std::atoi(argv[1])) : 200000;
+    int surfaces = 200000;
+    QString pictures;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--pictures") && i + 1 < argc)
+            pictures = QString::fromLocal8Bit(argv[++i]);
+        else
+            surfaces = std::max(2, std::atoi(argv[i]));
+    }
     QApplication app(argc, argv);
     CMyModel empty, full;
     buildModel(full, surfaces);
@@ -91,32 +153,64 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "modrel_view_bench: no window\n");
         return 1;
     }
+    const Look looks[] = {{"filled, view control", "filled", 0, false},
+                          {"wireframe, view control", "wireframe", 0, true},
+                          {"filled + outlines, edit", "edit", 1, false},
+                          {"wireframe + vertices, edit", "edit-wireframe", 1, true}};
+    if (!pictures.isEmpty()) {
+        QDir().mkpath(pictures);
+        view.setModel(&full);
+        for (const Look &look : looks) {
+            setLook(view, look);
+            view.camera.reset(ViewUser);
+            const QString file = pictures + QStringLiteral("/%1.png").arg(QLatin1String(look.file));
+            if (!view.grabFramebuffer().save(file))
+                std::fprintf(stderr, "modrel_view_bench: could not write %s\n", qPrintable(file));
+            view.camera.orbit(40, -25);
+            const QString turned = pictures + QStringLiteral("/%1-turned.png").arg(QLatin1String(look.file));
+            if (!view.grabFramebuffer().save(turned))
+                std::fprintf(stderr, "modrel_view_bench: could not write %s\n", qPrintable(turned));
+        }
+        view.camera.reset(ViewUser);
+    }
+
     std::printf("modrel view, 640 x 480, %d surfaces and %d vertices against an empty document\n", full.surfaceCount(),
                 full.vertexCount());
-    std::printf("%-28s %12s %12s %8s\n", "look", "empty ms", "model ms", "ratio");
-    struct Look {
-        const char *name;
-        int control;
-        bool wire;
-    };
-    for (const Look look : {Look{"filled, view control", 0, false}, Look{"wires, view control", 0, true},
-                            Look{"filled + vertices, edit", 1, false}, Look{"wires + vertices, edit", 1, true}}) {
-        if (look.control == 0)
-            view.setViewControl();
-        else
-            view.setEditControl(0);
-        view.setWireFrame(look.wire);
+    std::printf("ratio = model ms / empty view's full redraw in the same look; goal at most %.0fx\n", kGoal);
+    std::printf("%-28s %-16s %10s %10s %8s\n", "look", "case", "empty ms", "model ms", "ratio");
+    for (const Look &look : looks) {
+        setLook(view, look);
         view.setModel(&empty);
         view.drawOnce();
-        const double e = medianFrame(view, 30);
+        const double emptyMoved = movedFrame(view, 30);
+        const double emptyIdle = unchangedTick(view, 200);
         view.setModel(&full);
         QElapsedTimer fill;
         fill.start();
         view.drawOnce(); // fills the buffers
-        const double first = fill.nsecsElapsed() / 1e6;
-        const double m = medianFrame(view, 15);
-        std::printf("%-28s %12.2f %12.2f %8.1f   (first frame with buffer fill %.1f ms)\n", look.name, e, m, m / e,
+        const double first = double(fill.nsecsElapsed()) / 1e6;
+        const double moved = movedFrame(view, 15);
+        const double idle = unchangedTick(view, 200);
+        for (int c = 0; c < 2; ++c) {
+            const double e = c == 0 ? emptyMoved : emptyIdle;
+            const double m = c == 0 ? moved : idle;
+            const double ratio = m / emptyMoved;
+            std::printf("%-28s %-16s %10.3f %10.3f %8.1f   %s\n", look.name,
+                        c == 0 ? "camera moved" : "nothing changed", e, m, ratio, ratio <= kGoal ? "met" : "not met");
+        }
+        // A drag step of an edit: the document moved on, its connections did not.
+        std::vector<double> edits;
+        for (int i = 0; i < 5; ++i) {
+            full.touch();
+            QElapsedTimer t;
+            t.start();
+            view.drawOnce();
+            edits.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        std::printf("%-28s %-16s %10s %10.1f   (first frame, with the buffer fill)\n", look.name, "document new", "",
                     first);
+        std::printf("%-28s %-16s %10s %10.1f   (a drag step: buffers filled again)\n", look.name, "document edited", "",
+                    median(edits));
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "app/modrel/COpenGL.h"
 
+#include "app/modrel/FrameDigest.h"
 #include "model/edit/MapperFrame.h"
 
 #include <QFocusEvent>
@@ -23,11 +24,12 @@ QSurfaceFormat viewFormat()
 COpenGL::COpenGL(QWidget *parent) : QOpenGLWidget(parent)
 {
     setFormat(viewFormat());
+    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setMinimumSize(64, 48);
     camera.reset(view);
-    connect(&timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&timer, &QTimer::timeout, this, &COpenGL::tick);
     timer.start(1);
 }
 
@@ -39,6 +41,67 @@ COpenGL::~COpenGL()
         glDeleteTextures(256, textures);
         doneCurrent();
     }
+}
+
+void COpenGL::tick()
+{
+    if (!drawsOwnFrame() || !frameKept) {
+        update();
+        return;
+    }
+    // Reading every surface of a large document costs about a millisecond, and four views
+    // tick a thousand times a second: the document's fields are read again only after
+    // kDocumentScanMs, so that a change written straight into them shows within a frame of a
+    // 60 Hz screen. Edits through the views ask for their redraw themselves.
+    if (!documentScan.isValid() || documentScan.elapsed() >= kDocumentScanMs) {
+        documentSeen = model ? ModelArrays::documentKey(*model, wireframe) : 0;
+        documentScan.start();
+    }
+    if (frameKey(documentSeen) != drawnKey)
+        update();
+}
+
+quint64 COpenGL::frameKey(quint64 documentKey) const
+{
+    FrameDigest d;
+    d.add(documentKey);
+    d.add(quint64(reinterpret_cast<quintptr>(model)));
+    if (model) {
+        // Cheap enough for every tick.
+        d.add(model->revision);
+        d.add(model->surfaceCount());
+        d.add(model->vertexCount());
+        d.add(model->coordinate.x);
+        d.add(model->coordinate.y);
+        d.add(model->coordinate.z);
+    }
+    d.add(active);
+    d.add(wireframe);
+    d.add(ortho);
+    d.add(coordinateShow);
+    d.add(int(view));
+    d.add(control);
+    for (const CVec3 &v : {camera.eye, camera.centre, camera.up}) {
+        d.add(v.x);
+        d.add(v.y);
+        d.add(v.z);
+    }
+    d.add(width());
+    d.add(height());
+    d.add(float(devicePixelRatioF()));
+    d.add(rubberBand);
+    if (rubberBand) {
+        d.add(pressX);
+        d.add(pressY);
+        d.add(moveX);
+        d.add(moveY);
+    }
+    if (control == 2) {
+        d.add(pending.count());
+        for (int i = 0; i < pending.count(); ++i)
+            d.add(pending.pending[i]);
+    }
+    return d.h;
 }
 
 void COpenGL::setModel(CMyModel *document)

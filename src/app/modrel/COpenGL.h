@@ -6,6 +6,7 @@
 #include "model/edit/BuildPending.h"
 #include "model/edit/ViewCamera.h"
 
+#include <QElapsedTimer>
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
 #include <QString>
@@ -149,10 +150,30 @@ protected:
     // After an edit: the document's derived data and every view's next frame.
     void documentChanged();
 
+    // The timer's redraw: only when the frame would differ from the one kept on screen.
+    void tick();
+    // A digest of everything this view's frame shows: camera, size, switches, tools, and the
+    // document's drawn state (documentKey, from ModelArrays::documentKey).
+    quint64 frameKey(quint64 documentKey) const;
+    // True for this class and subclasses that draw with its paintGL; a subclass with its own
+    // meta-object may draw things frameKey knows nothing of, and redraws on every tick.
+    bool drawsOwnFrame() const { return metaObject() == &COpenGL::staticMetaObject; }
+    // Corners drawn for the model's lines and triangles (COpenGLDraw.cpp).
+    void drawRunsFacing(CMyModel &document, bool cullBackFaces, int &currentMaterial);
+
     QTimer timer;
     ModelArrays arrays;
     TextSprites sprites;
     bool glReady = false;
+    // The framebuffer holds the frame of drawnKey (the widget keeps its content between
+    // paints, so an unchanged frame is not drawn again).
+    bool frameKept = false;
+    quint64 drawnKey = 0;
+    static constexpr qint64 kDocumentScanMs = 15;
+    QElapsedTimer documentScan;
+    quint64 documentSeen = 0;
+    // While paintGL draws: the document key it read, so that the sort need not read it again.
+    const quint64 *paintingDocumentKey = nullptr;
     // Where the primitive being built is centred.
     CVec3 primitiveCentre;
 };

@@ -53,6 +53,7 @@ void COpenGL::initializeGL()
     glDepthFunc(GL_LEQUAL);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
     glPolygonMode(GL_BACK, GL_LINE);
+    frameKept = false;
 }
 
 void COpenGL::loadTextures()
@@ -81,6 +82,7 @@ void COpenGL::resizeGL(int w, int h)
 {
     const qreal ratio = devicePixelRatioF();
     glViewport(0, 0, GLsizei(w * ratio), GLsizei(h * ratio));
+    frameKept = false;
 }
 
 void COpenGL::setProjection()
@@ -92,6 +94,12 @@ void COpenGL::setProjection()
 
 void COpenGL::paintGL()
 {
+    // The framebuffer still holds this very frame: showing it again is all there is to do.
+    const quint64 document = model ? ModelArrays::documentKey(*model, wireframe) : 0;
+    const quint64 key = frameKey(document);
+    if (frameKept && key == drawnKey)
+        return;
+    paintingDocumentKey = &document;
     // Text pictures and other painters may have left their own state behind.
     glUseProgram(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -147,6 +155,11 @@ void COpenGL::paintGL()
     if (rubberBand)
         drawRubberBand();
     glEnable(GL_DEPTH_TEST);
+    paintingDocumentKey = nullptr;
+    drawnKey = key;
+    frameKept = true;
+    documentSeen = document;
+    documentScan.start();
 }
 
 void COpenGL::drawModel(CMyModel &document, bool cullBackFaces, bool showVertices)
@@ -161,7 +174,10 @@ void COpenGL::drawModel(CMyModel &document, bool cullBackFaces, bool showVertice
         glDisable(GL_CULL_FACE);
     }
     arrays.update(document, *this);
-    arrays.sortSurfaces(document, wireframe);
+    if (paintingDocumentKey && &document == model)
+        arrays.sortSurfaces(document, wireframe, *paintingDocumentKey);
+    else
+        arrays.sortSurfaces(document, wireframe);
 
     glBindBuffer(GL_ARRAY_BUFFER, arrays.cornerBuffer);
     const GLsizei stride = sizeof(ModelArrays::Corner);
@@ -175,36 +191,7 @@ void COpenGL::drawModel(CMyModel &document, bool cullBackFaces, bool showVertice
     glColorPointer(3, GL_FLOAT, stride, reinterpret_cast<const void *>(offsetof(ModelArrays::Corner, colour)));
 
     int currentMaterial = -2;
-    auto drawRuns = [&](const std::vector<ModelArrays::Run> &runs) {
-        for (const ModelArrays::Run &run : runs) {
-            if (run.material != currentMaterial) {
-                applyMaterial(document.getMaterial(run.material));
-                currentMaterial = run.material;
-            }
-            glBindTexture(GL_TEXTURE_2D, textureFor(run.texture));
-            glDrawArrays(GL_TRIANGLES, run.first, run.count);
-        }
-    };
-    drawRuns(arrays.normalRuns);
-
-    if (!arrays.selectedRuns.empty()) {
-        const GLboolean lit = glIsEnabled(GL_LIGHTING);
-        glDisable(GL_LIGHTING);
-        glDisableClientState(GL_COLOR_ARRAY);
-        glColor3f(1.0f, 0.0f, 0.0f);
-        drawRuns(arrays.selectedRuns);
-        glEnableClientState(GL_COLOR_ARRAY);
-        if (lit)
-            glEnable(GL_LIGHTING);
-    }
-    if (!arrays.translucentRuns.empty()) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        drawRuns(arrays.translucentRuns);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-    }
+    drawRunsFacing(document, cullBackFaces, currentMaterial);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -235,6 +222,97 @@ void COpenGL::drawModel(CMyModel &document, bool cullBackFaces, bool showVertice
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDisable(GL_CULL_FACE);
     glColor3f(1.0f, 1.0f, 1.0f);
+}
+
+void COpenGL::drawRunsFacing(CMyModel &document, bool cullBackFaces, int &currentMaterial)
+{
+    // llvmpipe outlines triangles at several times the cost of lines: outlines become lines,
+    // each edge once, for the surfaces the camera shows them of; only the nearly edge-on
+    // surfaces, whose facing OpenGL alone can tell, still go as outlined triangles. (Sending
+    // only the facing surfaces to be filled gains nothing: indexed drawing costs what the
+    // culled corners would.)
+    using Group = ModelArrays::Group;
+    const bool lines = drawsOwnFrame() && (wireframe || !cullBackFaces);
+    if (lines)
+        arrays.classify(camera.eye, camera.centre.minus(camera.eye).normalized(), ortho);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+
+    auto prepare = [&](int material, int texture) {
+        if (material != currentMaterial) {
+            applyMaterial(document.getMaterial(material));
+            currentMaterial = material;
+        }
+        glBindTexture(GL_TEXTURE_2D, textureFor(texture));
+    };
+    auto drawFaces = [&](const Group &group) {
+        for (const ModelArrays::IndexRun &run : group.faces) {
+            prepare(run.material, run.texture);
+            glDrawElements(GL_TRIANGLES, run.count, GL_UNSIGNED_INT, arrays.faceIndices.data() + run.offset);
+        }
+    };
+    auto drawLines = [&](const Group &group) {
+        for (size_t r = 0; r < group.lines.size(); ++r)
+            if (!group.lines[r].empty()) {
+                prepare(group.runs[r].material, group.runs[r].texture);
+                glDrawElements(GL_LINES, GLsizei(group.lines[r].size()), GL_UNSIGNED_INT, group.lines[r].data());
+            }
+    };
+    auto drawAll = [&](const Group &group) {
+        for (const ModelArrays::Run &run : group.runs) {
+            prepare(run.material, run.texture);
+            glDrawArrays(GL_TRIANGLES, run.first, run.count);
+        }
+    };
+    auto drawGroup = [&](Group &group, bool blended) {
+        if (cullBackFaces && lines && !blended) {
+            // Wires of the surfaces facing the eye.
+            arrays.selectDoubtful(group);
+            drawFaces(group);
+            arrays.collectLines(group, FacingEdges::Toward, false);
+            drawLines(group);
+        } else if (lines && wireframe && !blended) {
+            arrays.collectLines(group, FacingEdges::Toward, true);
+            drawLines(group);
+        } else if (lines && !blended) {
+            // Filled fronts, then the outlines of the backs.
+            // Filling both while the backs are culled keeps llvmpipe on its fast path.
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+            drawAll(group);
+            glPolygonMode(GL_BACK, GL_LINE);
+            glCullFace(GL_FRONT);
+            arrays.selectDoubtful(group);
+            drawFaces(group);
+            glDisable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            arrays.collectLines(group, FacingEdges::Away, false);
+            drawLines(group);
+        } else {
+            drawAll(group);
+        }
+    };
+    drawGroup(arrays.normal, false);
+
+    if (!arrays.selected.runs.empty()) {
+        const GLboolean lit = glIsEnabled(GL_LIGHTING);
+        glDisable(GL_LIGHTING);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glColor3f(1.0f, 0.0f, 0.0f);
+        drawGroup(arrays.selected, false);
+        glEnableClientState(GL_COLOR_ARRAY);
+        if (lit)
+            glEnable(GL_LIGHTING);
+    }
+    if (!arrays.translucent.runs.empty()) {
+        // Blending depends on the order of every fragment: these keep the plain drawing.
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        drawGroup(arrays.translucent, true);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
 }
 
 void COpenGL::drawEditAxes(const CVec3 &c, bool planeHandles)
