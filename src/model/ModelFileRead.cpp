@@ -478,16 +478,20 @@ bool loadModelFile(const QString &path, CMyModel &model, ModelReadMode mode, QSt
     return result.ok;
 }
 
-bool loadGameModel(const QString &path, CMyModel &model, ModelMarkerTable &markers, QString *error)
+ModelReadResult readGameModelFile(const QString &path, CMyModel &model, ModelMarkerTable &markers)
 {
     markers.clear();
     std::vector<ModelMarkerBase> bases;
     const ModelReadResult result = readModelFileWith(path, model, ModelReadMode::Game, true, &bases);
-    if (!result.ok) {
-        if (error)
-            *error = result.error;
-        return false;
-    }
-    markers = markerPointsFrom(model, bases);
-    return true;
+    if (result.ok)
+        markers = markerPointsFrom(model, bases);
+    return result;
+}
+
+bool loadGameModel(const QString &path, CMyModel &model, ModelMarkerTable &markers, QString *error)
+{
+    const ModelReadResult result = readGameModelFile(path, model, markers);
+    if (!result.ok && error)
+        *error = result.error;
+    return result.ok;
 }
