@@ -203,8 +203,7 @@ public:
         std::thread m_thread; // last, so that it starts with everything else made
     };
 
-    MotionReadAhead(const ModelReader &main, const ModelSource &source, qint64 groupsAt, qint32 motions,
-                    bool markers)
+    MotionReadAhead(const ModelReader &main, const ModelSource &source, qint64 groupsAt, qint32 motions, bool markers)
     {
         const qint32 shares = std::min<qint32>(motions, kShares);
         for (qint32 k = 0; k < shares; ++k)
