@@ -5,6 +5,10 @@
 
 #include <QFile>
 
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -27,6 +31,20 @@ struct ModelSource {
     const char *data = nullptr;
     qsizetype size = 0;
     QString path;
+    const QFile *opened = nullptr; // the file as the first reader opened it
+
+    // Whether `again` is the same file as the one opened first; a file replaced in between
+    // (saved over, say) is not, and its bytes must not be mixed with the first one's.
+    bool sameFile(const QFile &again) const
+    {
+#if defined(Q_OS_UNIX)
+        struct stat a, b;
+        return opened && ::fstat(opened->handle(), &a) == 0 && ::fstat(again.handle(), &b) == 0 && a.st_dev == b.st_dev
+               && a.st_ino == b.st_ino;
+#else
+        return opened != nullptr;
+#endif
+    }
 };
 
 class MotionReadAhead;
@@ -182,7 +200,8 @@ public:
                     in.emplace(source.data, source.size);
                 } else {
                     file.setFileName(source.path);
-                    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file.isSequential())
+                    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file.isSequential()
+                        || !source.sameFile(file))
                         return;
                     in.emplace(file);
                 }
@@ -643,10 +662,11 @@ ModelReadResult readModelFileWith(const QString &path, CMyModel &model, ModelRea
             return result;
         }
         ModelFileInput in(bytes.constData(), bytes.size());
-        return readModelFrom(in, model, mode, reset, markerBases, ModelSource{bytes.constData(), bytes.size(), {}});
+        return readModelFrom(in, model, mode, reset, markerBases,
+                             ModelSource{bytes.constData(), bytes.size(), {}, nullptr});
     }
     ModelFileInput in(file);
-    result = readModelFrom(in, model, mode, reset, markerBases, ModelSource{nullptr, 0, path});
+    result = readModelFrom(in, model, mode, reset, markerBases, ModelSource{nullptr, 0, path, &file});
     // A file that shrank while it was read has failed as one cut short; one the system could
     // not read says so.
     if (file.error() != QFileDevice::NoError) {
@@ -669,7 +689,7 @@ const char *modelFormatLabel(qint32 magic)
 ModelReadResult readModel(const QByteArray &bytes, CMyModel &model, ModelReadMode mode, bool reset)
 {
     ModelFileInput in(bytes.constData(), bytes.size());
-    return readModelFrom(in, model, mode, reset, nullptr, ModelSource{bytes.constData(), bytes.size(), {}});
+    return readModelFrom(in, model, mode, reset, nullptr, ModelSource{bytes.constData(), bytes.size(), {}, nullptr});
 }
 
 ModelReadResult readModelFile(const QString &path, CMyModel &model, ModelReadMode mode, bool reset)
