@@ -62,8 +62,6 @@ public:
           m_magic(magic), m_game(mode == ModelReadMode::Game), m_vertexBase(model.vertexCount()),
           m_surfaceBase(model.surfaceCount()), m_materialBase(model.materialCount())
     {}
-    // A reader of the motions alone, on its own input, with the counts and numbering of `main`;
-    // it reads into its own lists and leaves the document alone.
     // A reader of motions `first` to `last` (not included) alone, on its own input, with the
     // counts and numbering of `main`; it reads into its own lists and leaves the document alone.
     ModelReader(ModelFileInput &in, const ModelReader &main, qint32 first, qint32 last,
@@ -86,8 +84,8 @@ public:
     bool normalsDone = false;
     QString error;
 
-    // A large file's motions, the bulk of it, are read on a second thread while this one reads
-    // the geometry; from this many bytes after the counts on.
+    // A large file's motions, the bulk of it, are read on threads of their own while this one
+    // reads the geometry; from this many bytes after the counts on.
     static constexpr qint64 kReadAheadFrom = qint64(1) << 20;
 
 private:
