@@ -81,7 +81,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     keepFreedMemory();
-    const int wanted = argc > 1 ? std::max(2, std::atoi(argv[1])) : 200000;
+    // "--repeat editor|game N" loads N times and prints nothing else, for a profiler.
+    const bool repeat = argc > 3 && std::strcmp(argv[1], "--repeat") == 0;
+    const int wanted = argc > 1 && !repeat ? std::max(2, std::atoi(argv[1])) : 200000;
     const int side = int(std::ceil(std::sqrt(wanted / 2.0))) + 1;
     const int motions = 4;
     const int runs = 3;
@@ -99,6 +101,16 @@ int main(int argc, char **argv)
                     model.surfaceCount(), model.motionCount());
     }
     const double megabytes = QFile(path).size() / 1e6;
+    if (repeat) {
+        const bool game = std::strcmp(argv[2], "game") == 0;
+        for (int i = std::max(1, std::atoi(argv[3])); i > 0; --i) {
+            CMyModel model;
+            ModelMarkerTable markers;
+            if (game ? !loadGameModel(path, model, markers) : !loadModelFile(path, model, ModelReadMode::Editor))
+                return 1;
+        }
+        return 0;
+    }
 
     auto plainRead = [&] {
         return best(runs, [&] {

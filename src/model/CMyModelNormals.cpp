@@ -11,6 +11,29 @@ CVec3 CMySurface::centroid() const
     return {static_cast<float>(sx / 3.0), static_cast<float>(sy / 3.0), static_cast<float>(sz / 3.0)};
 }
 
+namespace {
+
+// smoothNormal = (smoothNormal * n + f) / (n + 1), n the count so far. The three components
+// are divided side by side where the compiler has vectors: the division is the cost of a
+// large model's smoothing, and each lane is divided exactly as alone.
+inline void addToMean(CMyVector &v, const CVec3 &f)
+{
+    const float n = static_cast<float>(v.smoothCount);
+#if defined(__GNUC__) || defined(__clang__)
+    using Four = float __attribute__((vector_size(16)));
+    const Four mean{v.smoothNormal.x, v.smoothNormal.y, v.smoothNormal.z, 0.0f};
+    const Four face{f.x, f.y, f.z, 0.0f};
+    const Four next = (mean * n + face) / (n + 1.0f);
+    v.smoothNormal = CVec3(next[0], next[1], next[2]);
+#else
+    v.smoothNormal = CVec3((v.smoothNormal.x * n + f.x) / (n + 1.0f), (v.smoothNormal.y * n + f.y) / (n + 1.0f),
+                           (v.smoothNormal.z * n + f.z) / (n + 1.0f));
+#endif
+    ++v.smoothCount;
+}
+
+} // namespace
+
 void CMyModel::refreshNormalsAfterAppend(int firstAppendedSurface, int firstAppendedVertex)
 {
     touch();
@@ -46,14 +69,8 @@ void CMyModel::refreshNormalsAfterAppend(int firstAppendedSurface, int firstAppe
         }
         for (CMySurface *s : g->members) {
             s->smoothed = true;
-            for (CMyVector *v : s->vertex) {
-                const float n = static_cast<float>(v->smoothCount);
-                const CVec3 &f = s->faceNormal;
-                v->smoothNormal =
-                    CVec3((v->smoothNormal.x * n + f.x) / (n + 1.0f), (v->smoothNormal.y * n + f.y) / (n + 1.0f),
-                          (v->smoothNormal.z * n + f.z) / (n + 1.0f));
-                ++v->smoothCount;
-            }
+            for (CMyVector *v : s->vertex)
+                addToMean(*v, s->faceNormal);
         }
         for (CMySurface *s : g->members)
             for (int c = 0; c < 3; ++c)

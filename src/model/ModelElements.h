@@ -117,7 +117,14 @@ struct CMySurface {
             faceNormal = CVec3();
             return;
         }
+#if defined(__GNUC__) || defined(__clang__)
+        // The three divisions side by side, each lane exactly as alone.
+        using Four = float __attribute__((vector_size(16)));
+        const Four unit = Four{n.x, n.y, n.z, 0.0f} / len;
+        faceNormal = CVec3(unit[0], unit[1], unit[2]);
+#else
         faceNormal = CVec3(n.x / len, n.y / len, n.z / len);
+#endif
     }
 };
 static_assert(sizeof(void *) != 8 || sizeof(CMySurface) == 128);

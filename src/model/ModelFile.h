@@ -62,6 +62,9 @@ bool loadModelFile(const QString &path, CMyModel &model, ModelReadMode mode, QSt
 // every motion and frame. Which surfaces mark points is found while the base poses are read,
 // instead of by another pass over all their keys as deriveMarkerPoints makes.
 bool loadGameModel(const QString &path, CMyModel &model, ModelMarkerTable &markers, QString *error = nullptr);
+// loadGameModel with what the read found: the version the file started with tells a file of
+// another version from a damaged one. The markers are filled only when the read succeeded.
+ModelReadResult readGameModelFile(const QString &path, CMyModel &model, ModelMarkerTable &markers);
 ModelMarkerTable deriveMarkerPoints(const CMyModel &model);
 
 // The current version's bytes of a document, as it stands.

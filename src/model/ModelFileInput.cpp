@@ -81,6 +81,28 @@ const char *ModelFileInput::refill(qsizetype bytes)
     return window;
 }
 
+bool ModelFileInput::skip(qint64 bytes)
+{
+    if (!has(bytes)) {
+        m_pos = m_end;
+        m_unread = 0;
+        return false;
+    }
+    const qint64 inWindow = std::min<qint64>(bytes, m_end - m_pos);
+    m_pos += inWindow;
+    const qint64 rest = bytes - inWindow;
+    if (rest == 0)
+        return true;
+    // Only a file has bytes beyond the window, and has() made sure they exist.
+    if (!m_file->seek(m_file->pos() + rest)) {
+        m_pos = m_end;
+        m_unread = 0;
+        return false;
+    }
+    m_unread -= rest;
+    return true;
+}
+
 void ModelFileInput::swapWords(const char *from, quint32 *to, qsizetype count, bool portable)
 {
     qsizetype i = 0;

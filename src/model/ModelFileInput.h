@@ -16,7 +16,7 @@ public:
     static constexpr qsizetype kMostAtOnce = qsizetype(1) << 17;
 
     ModelFileInput(const char *data, qsizetype size)
-        : m_pos(data), m_end(data + size), m_words(new quint32[kMostAtOnce / 4])
+        : m_begin(data), m_pos(data), m_end(data + size), m_words(new quint32[kMostAtOnce / 4])
     {}
     // `file` is open for reading, is not sequential and outlives the input.
     explicit ModelFileInput(QFile &file);
@@ -28,6 +28,11 @@ public:
     bool has(qint64 bytes) const { return bytes >= 0 && bytes <= remaining(); }
     // The bytes that can be taken now without reading the file again.
     qsizetype buffered() const { return m_end - m_pos; }
+    // How far the next byte lies from the start of the data (or of the file).
+    qint64 position() const { return m_file ? m_file->pos() - qint64(m_end - m_pos) : qint64(m_pos - m_begin); }
+    // Passes over the next `bytes` bytes without reading them; false, with the data over, when
+    // fewer are left.
+    bool skip(qint64 bytes);
 
     // The next `bytes` bytes (at most kMostAtOnce), side by side; null when the data ends
     // first, and then the data is over.
@@ -73,6 +78,7 @@ private:
 
     const char *refill(qsizetype bytes);
 
+    const char *m_begin = nullptr; // of data in memory
     const char *m_pos = nullptr;
     const char *m_end = nullptr;
     QFile *m_file = nullptr;

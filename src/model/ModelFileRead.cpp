@@ -5,8 +5,16 @@
 
 #include <QFile>
 
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#endif
+
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -17,6 +25,30 @@ float floatOf(quint32 word)
     return f;
 }
 
+// Where a second reader can take the same bytes: the data in memory, or else the file, opened
+// once more.
+struct ModelSource {
+    const char *data = nullptr;
+    qsizetype size = 0;
+    QString path;
+    const QFile *opened = nullptr; // the file as the first reader opened it
+
+    // Whether `again` is the same file as the one opened first; a file replaced in between
+    // (saved over, say) is not, and its bytes must not be mixed with the first one's.
+    bool sameFile(const QFile &again) const
+    {
+#if defined(Q_OS_UNIX)
+        struct stat a, b;
+        return opened && ::fstat(opened->handle(), &a) == 0 && ::fstat(again.handle(), &b) == 0 && a.st_dev == b.st_dev
+               && a.st_ino == b.st_ino;
+#else
+        return opened != nullptr;
+#endif
+    }
+};
+
+class MotionReadAhead;
+
 // Reads the sections after the magic into the document. Every count is checked against the
 // bytes left before its records are taken, and every number against the lists, so a fault
 // stops the read before anything inconsistent enters the document.
@@ -25,13 +57,36 @@ public:
     // With `markerBases`, what each motion's base pose decides for the marker points is found
     // while its keys are decoded, one per motion read.
     ModelReader(ModelFileInput &in, CMyModel &model, qint32 magic, ModelReadMode mode,
-                std::vector<ModelMarkerBase> *markerBases)
-        : m_in(in), m_model(model), m_markerBases(markerBases), m_magic(magic), m_game(mode == ModelReadMode::Game),
-          m_vertexBase(model.vertexCount()), m_surfaceBase(model.surfaceCount()), m_materialBase(model.materialCount())
+                std::vector<ModelMarkerBase> *markerBases, const ModelSource *source)
+        : m_in(in), m_model(model), m_markerBases(markerBases), m_motionsRead(&model.motions), m_source(source),
+          m_magic(magic), m_game(mode == ModelReadMode::Game), m_vertexBase(model.vertexCount()),
+          m_surfaceBase(model.surfaceCount()), m_materialBase(model.materialCount())
+    {}
+    // A reader of motions `first` to `last` (not included) alone, on its own input, with the
+    // counts and numbering of `main`; it reads into its own lists and leaves the document alone.
+    ModelReader(ModelFileInput &in, const ModelReader &main, qint32 first, qint32 last,
+                std::vector<std::unique_ptr<CMyMotion>> &motions, std::vector<ModelMarkerBase> *markerBases,
+                const std::atomic<bool> &stop)
+        : m_in(in), m_model(main.m_model), m_markerBases(markerBases), m_motionsRead(&motions), m_stop(&stop),
+          m_magic(main.m_magic), m_game(main.m_game), m_vertexBase(main.m_vertexBase),
+          m_surfaceBase(main.m_surfaceBase), m_materialBase(main.m_materialBase), m_vertices(main.m_vertices),
+          m_surfaces(main.m_surfaces), m_groups(main.m_groups), m_materials(main.m_materials),
+          m_motions(main.m_motions), m_firstMotion(first), m_lastMotion(last)
     {}
 
     bool run();
+    // Of a reader of motions alone: passes over the groups, the materials and the motions
+    // before its first; false when they do not fit the data.
+    bool skipToMotions();
+    bool readMotions();
+    bool stopped() const { return m_stop && m_stop->load(std::memory_order_relaxed); }
+    // Whether the geometry was read whole and its normals computed.
+    bool normalsDone = false;
     QString error;
+
+    // A large file's motions, the bulk of it, are read on threads of their own while this one
+    // reads the geometry; from this many bytes after the counts on.
+    static constexpr qint64 kReadAheadFrom = qint64(1) << 20;
 
 private:
     bool fail(const QString &why)
@@ -79,19 +134,192 @@ private:
     bool readSurfaceRecords();
     bool readGroups();
     bool readMaterials();
-    bool readMotions();
     bool readFrame(CMyFrame &frame, ModelMarkerBase *markerBase);
+    std::unique_ptr<MotionReadAhead> startMotionReadAhead();
+    bool finishMotions(MotionReadAhead &ahead);
 
     ModelFileInput &m_in;
     CMyModel &m_model;
     std::vector<ModelMarkerBase> *m_markerBases;
+    std::vector<std::unique_ptr<CMyMotion>> *m_motionsRead;
+    const ModelSource *m_source = nullptr;
+    const std::atomic<bool> *m_stop = nullptr;
     const qint32 m_magic;
     const bool m_game;
     const int m_vertexBase;
     const int m_surfaceBase;
     const int m_materialBase;
     qint32 m_vertices = 0, m_surfaces = 0, m_groups = 0, m_materials = 0, m_motions = 0;
+    qint32 m_firstMotion = 0, m_lastMotion = -1; // -1: to the last
 };
+
+// The motions of a large file, read on threads of their own (a share of the motions each)
+// from inputs of their own over the same bytes, while the geometry before them is read. They
+// join the document only once everything before them turned out valid, so the document and
+// the first fault reported are those of a read from start to end.
+class MotionReadAhead {
+public:
+    // One share of the motions and the thread that reads it.
+    class Share {
+    public:
+        Share(const ModelReader &main, const ModelSource &source, qint64 groupsAt, qint32 first, qint32 last,
+              bool markers, const std::atomic<bool> &stop)
+            : m_thread([this, &main, &source, groupsAt, first, last, markers, &stop] {
+                  run(main, source, groupsAt, first, last, markers, stop);
+              })
+        {}
+        ~Share()
+        {
+            if (m_thread.joinable())
+                m_thread.join();
+        }
+        Share(const Share &) = delete;
+        Share &operator=(const Share &) = delete;
+
+        void join() { m_thread.join(); }
+
+        std::vector<std::unique_ptr<CMyMotion>> motions;
+        std::vector<ModelMarkerBase> markerBases;
+        bool ok = false;
+        QString error;
+        // Where the share's motions began and ended in the data; false when the thread could
+        // not follow the data there (the file changed or failed).
+        bool followed = false;
+        qint64 startsAt = -1, endsAt = -1;
+
+    private:
+        void run(const ModelReader &main, const ModelSource &source, qint64 groupsAt, qint32 first, qint32 last,
+                 bool markers, const std::atomic<bool> &stop)
+        {
+            try {
+                QFile file;
+                std::optional<ModelFileInput> in;
+                if (source.data) {
+                    in.emplace(source.data, source.size);
+                } else {
+                    file.setFileName(source.path);
+                    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file.isSequential()
+                        || !source.sameFile(file))
+                        return;
+                    in.emplace(file);
+                }
+                ModelReader reader(*in, main, first, last, motions, markers ? &markerBases : nullptr, stop);
+                if (!in->skip(groupsAt) || !reader.skipToMotions())
+                    return;
+                startsAt = in->position();
+                ok = reader.readMotions();
+                error = reader.error;
+                endsAt = in->position();
+                followed = file.error() == QFileDevice::NoError;
+            } catch (...) {
+                // Out of memory, say: the reader on the calling thread meets it again in its turn.
+                followed = false;
+            }
+        }
+
+        std::thread m_thread; // last, so that it starts with everything else made
+    };
+
+    MotionReadAhead(const ModelReader &main, const ModelSource &source, qint64 groupsAt, qint32 motions, bool markers)
+    {
+        const qint32 shares = std::min<qint32>(motions, kShares);
+        for (qint32 k = 0; k < shares; ++k)
+            m_shares.push_back(std::make_unique<Share>(main, source, groupsAt, motions * k / shares,
+                                                       motions * (k + 1) / shares, markers, m_stop));
+    }
+    ~MotionReadAhead()
+    {
+        m_stop = true;
+        m_shares.clear();
+    }
+    MotionReadAhead(const MotionReadAhead &) = delete;
+    MotionReadAhead &operator=(const MotionReadAhead &) = delete;
+
+    // Waits for the threads. False when they could not follow the data from `motionsAt`, where
+    // the geometry ended, one share after the other (the file changed or failed): the caller
+    // then reads the motions itself.
+    bool join(qint64 motionsAt)
+    {
+        for (auto &share : m_shares)
+            share->join();
+        qint64 at = motionsAt;
+        for (const auto &share : m_shares) {
+            if (!share->followed || share->startsAt != at)
+                return false;
+            // After a share that failed, the rest is not read.
+            if (!share->ok)
+                return true;
+            at = share->endsAt;
+        }
+        return true;
+    }
+    const std::vector<std::unique_ptr<Share>> &shares() const { return m_shares; }
+
+private:
+    // Two shares: the second thread is what pays off on a busy machine too.
+    static constexpr qint32 kShares = 2;
+    std::atomic<bool> m_stop{false};
+    std::vector<std::unique_ptr<Share>> m_shares;
+};
+
+std::unique_ptr<MotionReadAhead> ModelReader::startMotionReadAhead()
+{
+    if (!m_source || m_motions == 0 || m_magic < 4090)
+        return nullptr;
+    // The geometry has a size known from the counts (the surface records of this version
+    // have 16 words); what follows it must be worth the threads.
+    const qint64 geometry = qint64(m_vertices) * 12 + qint64(m_surfaces) * 16 * 4;
+    if (!m_in.has(geometry) || m_in.remaining() - geometry < kReadAheadFrom)
+        return nullptr;
+    return std::make_unique<MotionReadAhead>(*this, *m_source, m_in.position() + geometry, m_motions,
+                                             m_markerBases != nullptr);
+}
+
+bool ModelReader::finishMotions(MotionReadAhead &ahead)
+{
+    if (!ahead.join(m_in.position()))
+        return readMotions();
+    for (const auto &share : ahead.shares()) {
+        for (auto &motion : share->motions)
+            m_motionsRead->push_back(std::move(motion));
+        if (m_markerBases)
+            for (ModelMarkerBase &base : share->markerBases)
+                m_markerBases->push_back(std::move(base));
+        if (!share->ok)
+            return fail(share->error);
+    }
+    return true;
+}
+
+bool ModelReader::skipToMotions()
+{
+    auto skipString = [this] {
+        qint32 bytes = 0;
+        return m_in.has(4) && int32(bytes) && (quint32(bytes) == 0xFFFFFFFFu || m_in.skip(quint32(bytes)));
+    };
+    auto word = [this](qint32 &out) { return m_in.has(4) && int32(out) && out >= 0; };
+    for (qint32 g = 0; g < m_groups; ++g) {
+        qint32 members = 0;
+        if (!skipString() || !word(members) || !m_in.skip(qint64(members) * 4))
+            return false;
+    }
+    for (qint32 m = 0; m < m_materials; ++m)
+        if (!skipString() || !m_in.skip(17 * 4))
+            return false;
+    for (qint32 m = 0; m < m_firstMotion; ++m) {
+        qint32 frames = 0, length = 0;
+        if (!skipString() || !word(frames) || !m_in.has(4) || !int32(length))
+            return false;
+        // Every frame header takes 12 bytes, so a hostile frame count ends with the data.
+        for (qint32 f = 0; f < frames; ++f) {
+            qint32 vertexKeys = 0, surfaceKeys = 0, position = 0;
+            if (stopped() || !word(vertexKeys) || !word(surfaceKeys) || !m_in.has(4) || !int32(position)
+                || !m_in.skip(qint64(vertexKeys) * 16 + qint64(surfaceKeys) * 40))
+                return false;
+        }
+    }
+    return true;
+}
 
 bool ModelReader::count(const char *what, qint32 &n)
 {
@@ -160,7 +388,15 @@ bool ModelReader::run()
         return false;
     if (m_magic >= 4090 && !count("motion", m_motions))
         return false;
-    return readVertices() && readSurfaces() && readGroups() && readMaterials() && readMotions();
+    std::unique_ptr<MotionReadAhead> ahead = startMotionReadAhead();
+    if (!readVertices() || !readSurfaces() || !readGroups() || !readMaterials())
+        return false;
+    // The normals need the geometry alone, so they are computed while the motions are read.
+    m_model.refreshNormalsAfterAppend(m_surfaceBase, m_vertexBase);
+    normalsDone = true;
+    if (ahead)
+        return finishMotions(*ahead);
+    return readMotions();
 }
 
 bool ModelReader::readVertices()
@@ -282,7 +518,8 @@ bool ModelReader::readMaterials()
 
 bool ModelReader::readMotions()
 {
-    for (qint32 m = 0; m < m_motions; ++m) {
+    const qint32 last = m_lastMotion < 0 ? m_motions : m_lastMotion;
+    for (qint32 m = m_firstMotion; m < last; ++m) {
         auto motion = std::make_unique<CMyMotion>();
         qint32 frames = 0;
         if (!string(motion->name) || !count("frame", frames) || !m_in.has(4) || !int32(motion->length))
@@ -295,12 +532,15 @@ bool ModelReader::readMotions()
         motion->frames.reserve(frames);
         ModelMarkerBase *markerBase = m_markerBases ? &m_markerBases->emplace_back() : nullptr;
         for (qint32 f = 0; f < frames; ++f) {
+            // A reader ahead stops as soon as what comes before the motions has failed.
+            if (stopped())
+                return fail(QStringLiteral("stopped"));
             auto frame = std::make_unique<CMyFrame>();
             if (!readFrame(*frame, f == 0 ? markerBase : nullptr))
                 return fail(QStringLiteral("motion %1, frame %2: %3").arg(m).arg(f).arg(error));
             motion->frames.push_back(std::move(frame));
         }
-        m_model.motions.push_back(std::move(motion));
+        m_motionsRead->push_back(std::move(motion));
     }
     return true;
 }
@@ -339,7 +579,7 @@ bool ModelReader::readFrame(CMyFrame &frame, ModelMarkerBase *markerBase)
     if (!vertexKeysRead)
         return false;
     frame.surfaceKeys.reserve(size_t(surfaceKeys));
-    const int surfaceCount = m_model.surfaceCount();
+    const int surfaceCount = m_surfaceBase + m_surfaces;
     return runs(surfaceKeys, 10, [&](const quint32 *w, qint32 first, qint32 n) {
         frame.surfaceKeys.resize(size_t(first) + size_t(n));
         CMySurfaceKey *key = frame.surfaceKeys.data() + first;
@@ -366,7 +606,7 @@ bool ModelReader::readFrame(CMyFrame &frame, ModelMarkerBase *markerBase)
 // The version check, then the sections; what the document holds afterwards is as readModel
 // describes.
 ModelReadResult readModelFrom(ModelFileInput &in, CMyModel &model, ModelReadMode mode, bool reset,
-                              std::vector<ModelMarkerBase> *markerBases)
+                              std::vector<ModelMarkerBase> *markerBases, const ModelSource &source)
 {
     ModelReadResult result;
     const char *magic = in.has(4) ? in.take(4) : nullptr;
@@ -388,7 +628,7 @@ ModelReadResult readModelFrom(ModelFileInput &in, CMyModel &model, ModelReadMode
         model.emptyScene();
     const int firstSurface = model.surfaceCount();
     const int firstVertex = model.vertexCount();
-    ModelReader reader(in, model, result.magic, mode, markerBases);
+    ModelReader reader(in, model, result.magic, mode, markerBases, &source);
     result.ok = reader.run();
     if (!result.ok) {
         result.error = QStringLiteral("invalid model file: ") + reader.error;
@@ -398,7 +638,8 @@ ModelReadResult readModelFrom(ModelFileInput &in, CMyModel &model, ModelReadMode
             if (s->material >= model.materialCount())
                 s->material = -1;
     }
-    model.refreshNormalsAfterAppend(firstSurface, firstVertex);
+    if (!reader.normalsDone)
+        model.refreshNormalsAfterAppend(firstSurface, firstVertex);
     return result;
 }
 
@@ -419,10 +660,11 @@ ModelReadResult readModelFileWith(const QString &path, CMyModel &model, ModelRea
             return result;
         }
         ModelFileInput in(bytes.constData(), bytes.size());
-        return readModelFrom(in, model, mode, reset, markerBases);
+        return readModelFrom(in, model, mode, reset, markerBases,
+                             ModelSource{bytes.constData(), bytes.size(), {}, nullptr});
     }
     ModelFileInput in(file);
-    result = readModelFrom(in, model, mode, reset, markerBases);
+    result = readModelFrom(in, model, mode, reset, markerBases, ModelSource{nullptr, 0, path, &file});
     // A file that shrank while it was read has failed as one cut short; one the system could
     // not read says so.
     if (file.error() != QFileDevice::NoError) {
@@ -445,7 +687,7 @@ const char *modelFormatLabel(qint32 magic)
 ModelReadResult readModel(const QByteArray &bytes, CMyModel &model, ModelReadMode mode, bool reset)
 {
     ModelFileInput in(bytes.constData(), bytes.size());
-    return readModelFrom(in, model, mode, reset, nullptr);
+    return readModelFrom(in, model, mode, reset, nullptr, ModelSource{bytes.constData(), bytes.size(), {}, nullptr});
 }
 
 ModelReadResult readModelFile(const QString &path, CMyModel &model, ModelReadMode mode, bool reset)
@@ -478,16 +720,20 @@ bool loadModelFile(const QString &path, CMyModel &model, ModelReadMode mode, QSt
     return result.ok;
 }
 
-bool loadGameModel(const QString &path, CMyModel &model, ModelMarkerTable &markers, QString *error)
+ModelReadResult readGameModelFile(const QString &path, CMyModel &model, ModelMarkerTable &markers)
 {
     markers.clear();
     std::vector<ModelMarkerBase> bases;
     const ModelReadResult result = readModelFileWith(path, model, ModelReadMode::Game, true, &bases);
-    if (!result.ok) {
-        if (error)
-            *error = result.error;
-        return false;
-    }
-    markers = markerPointsFrom(model, bases);
-    return true;
+    if (result.ok)
+        markers = markerPointsFrom(model, bases);
+    return result;
+}
+
+bool loadGameModel(const QString &path, CMyModel &model, ModelMarkerTable &markers, QString *error)
+{
+    const ModelReadResult result = readGameModelFile(path, model, markers);
+    if (!result.ok && error)
+        *error = result.error;
+    return result.ok;
 }

@@ -76,15 +76,10 @@ COvModel::COvModel(LogSink &log_, const QString &path, const COvModel *textureSo
     }
     probe.close();
 
+    // One windowed read decodes the file, computes the normals once and finds the marker
+    // points while it takes the base poses; the file is never held whole in memory.
     document = std::make_unique<CMyModel>();
-    QString error;
-    QByteArray bytes;
-    if (!readModelFileBytes(file, bytes, &error)) {
-        log.logMessage(QStringLiteral("<font color=red>模型") + path + QStringLiteral("载入失败，无法打开文件</font>"));
-        makeSubstituteGeometry();
-        return;
-    }
-    const ModelReadResult result = readModel(bytes, *document, ModelReadMode::Game, true);
+    const ModelReadResult result = readGameModelFile(file, *document, markers);
     if (result.magic != kModelMagicCurrent) {
         log.logMessage(QStringLiteral("<font color=red>模型") + path
                        + QStringLiteral("载入失败，错误的文件版本</font>"));
@@ -97,10 +92,6 @@ COvModel::COvModel(LogSink &log_, const QString &path, const COvModel *textureSo
         makeSubstituteGeometry();
         return;
     }
-    for (const auto &s : document->surfaces)
-        s->computeFaceNormal();
-    document->refreshNormals();
-    markers = deriveMarkerPoints(*document);
     for (const auto &m : document->motions)
         frameCounts.push_back(int(m->frames.size()));
 
@@ -181,10 +172,8 @@ void COvModel::prepareFrame(int motion, int frame)
         return;
     if (motion < 0 || motion >= int(document->motions.size()))
         return;
+    // Putting the document into the frame recomputes every face normal and the smoothing.
     document->applyFrame(motion, frame);
-    for (const auto &s : document->surfaces)
-        s->computeFaceNormal();
-    document->refreshNormals();
 }
 
 void COvModel::drawSurfaces(bool opaquePass)

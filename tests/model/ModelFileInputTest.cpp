@@ -1,9 +1,12 @@
 #include "model/ModelFileInput.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 // Runs of every length up to several blocks of the fast path, from an unaligned start, swapped
@@ -23,5 +26,42 @@ TEST(ModelFileInput, SwapsEveryRunOfWordsBothWays)
                 ASSERT_EQ(words[k], 0x01020304u * quint32(k + 1) + quint32(k)) << k;
             EXPECT_EQ(words[count], 0xdeadbeefu);
         }
+    }
+}
+
+// Skipping within the window, past it (a file seeks) and past the end, from memory and from a
+// file of several windows: the bytes after a skip are those at the position it reports.
+TEST(ModelFileInput, SkipsToThePositionItReports)
+{
+    const qsizetype size = 5 * ModelFileInput::kMostAtOnce + 7;
+    QByteArray bytes(size, '\0');
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char(i * 7 + i / 251);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bytes"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), size);
+    }
+    for (bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "file" : "memory");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        std::unique_ptr<ModelFileInput> in = fromFile ? std::make_unique<ModelFileInput>(file)
+                                                      : std::make_unique<ModelFileInput>(bytes.constData(), size);
+        const qint64 skips[] = {0, 10, 100, 3 * ModelFileInput::kMostAtOnce, ModelFileInput::kMostAtOnce / 2, 1};
+        for (qint64 skip : skips) {
+            const qint64 before = in->position();
+            ASSERT_TRUE(in->skip(skip)) << skip;
+            ASSERT_EQ(in->position(), before + skip);
+            EXPECT_EQ(in->remaining(), size - in->position());
+            const char *p = in->take(4);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(QByteArray(p, 4), bytes.mid(before + skip, 4)) << skip;
+        }
+        EXPECT_FALSE(in->skip(in->remaining() + 1));
+        EXPECT_EQ(in->remaining(), 0);
+        EXPECT_EQ(in->take(1), nullptr);
     }
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -536,6 +537,136 @@ TEST(ModelFile, ReadingTheFileMatchesReadingItsBytes)
     EXPECT_FALSE(missing.ok);
     EXPECT_TRUE(missing.error.startsWith(QStringLiteral("cannot open"))) << missing.error.toStdString();
     EXPECT_EQ(modelFileBytes(fromFile), before);
+}
+
+// Large enough that its motions are read on threads of their own while the geometry is read:
+// a grid with a marker surface and four motions, each a base pose and a frame.
+QByteArray manyMotionsBytes(int side)
+{
+    CMyModel model;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            model.addVertex(float(x), float(y), float((x * y) % 5));
+    for (int y = 0; y + 1 < side; ++y)
+        for (int x = 0; x + 1 < side; ++x) {
+            const int a = y * side + x;
+            model.addSurface(a, a + 1, a + side + 1);
+            model.addSurface(a, a + side + 1, a + side);
+        }
+    model.surfaces[7]->textureNumber = 201;
+    model.surfaces[7]->visible = false;
+    model.newMaterial(QStringLiteral("steel"));
+    for (const auto &s : model.surfaces)
+        s->selected = s->index % 2 == 0;
+    model.newGroup(QStringLiteral("$hull"));
+    for (int m = 0; m < 4; ++m) {
+        model.newMotion(QStringLiteral("m%1").arg(m));
+        model.vertices[3 + m]->z += 1.0f;
+        model.newFrame(m, 10);
+        model.applyFrame(m, 0);
+    }
+    return modelFileBytes(model);
+}
+
+TEST(ModelFile, MotionsReadAheadGiveTheDocumentAndFirstFaultOfAReadInOrder)
+{
+    const int side = 71;
+    const int vertices = side * side;
+    const QByteArray whole = manyMotionsBytes(side);
+    // Where each motion starts: the size of the same file with only the motions before it.
+    std::vector<qsizetype> motionAt;
+    for (int k = 0; k <= 4; ++k) {
+        CMyModel copy;
+        ASSERT_TRUE(readModel(whole, copy, ModelReadMode::Editor, true).ok);
+        while (copy.motionCount() > k)
+            copy.removeMotion(copy.motionCount() - 1);
+        motionAt.push_back(modelFileBytes(copy).size());
+    }
+    ASSERT_EQ(motionAt[4], whole.size());
+    ASSERT_GT(motionAt[4] - motionAt[0], 1 << 20);
+    // The material word of the first base surface key of motion k: after the motion's name
+    // ("mk"), frame count and length, the frame's counts and position and its vertex keys.
+    auto materialWordOf = [&](int k) { return motionAt[k] + 4 + 4 + 4 + 4 + 12 + qsizetype(vertices) * 16 + 28; };
+
+    struct Case {
+        const char *what;
+        qsizetype size;            // bytes kept of the file
+        std::vector<qsizetype> at; // words set to 999999 there
+        int motions;               // motions the document keeps
+        const char *error;         // part of the message
+    };
+    const Case cases[] = {
+        {"whole", whole.size(), {}, 4, ""},
+        {"bad key in motion 0",
+         whole.size(),
+         {materialWordOf(0)},
+         0,
+         "motion 0, frame 0: a surface key names material"},
+        {"bad key in motion 1",
+         whole.size(),
+         {materialWordOf(1)},
+         1,
+         "motion 1, frame 0: a surface key names material"},
+        {"bad keys in motions 2 and 3",
+         whole.size(),
+         {materialWordOf(3), materialWordOf(2)},
+         2,
+         "motion 2, frame 0: a surface key names material"},
+        {"bad key in motion 3",
+         whole.size(),
+         {materialWordOf(3)},
+         3,
+         "motion 3, frame 0: a surface key names material"},
+        // Only the first fault counts.
+        {"bad surface and bad key",
+         whole.size(),
+         {materialWordOf(1), 24 + qsizetype(vertices) * 12 + 5 * 64},
+         0,
+         "surface 5 names vertex"},
+        {"cut in motion 3", motionAt[3] + 1000, {}, 3, "motion 3, frame 0"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("motions.mdr"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = whole.left(c.size);
+        for (qsizetype at : c.at)
+            qToBigEndian<qint32>(999999, bytes.data() + at);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(bytes), bytes.size());
+        }
+        for (bool fromFile : {false, true}) {
+            SCOPED_TRACE(fromFile ? "file" : "bytes");
+            CMyModel model;
+            const ModelReadResult r = fromFile ? readModelFile(path, model, ModelReadMode::Editor, true)
+                                               : readModel(bytes, model, ModelReadMode::Editor, true);
+            EXPECT_EQ(r.ok, c.motions == 4 && c.size == whole.size());
+            EXPECT_TRUE(r.error.contains(QLatin1String(c.error))) << r.error.toStdString();
+            EXPECT_EQ(model.motionCount(), c.motions);
+            if (r.ok) {
+                EXPECT_EQ(modelFileBytes(model), whole);
+            }
+            for (const auto &motion : model.motions)
+                EXPECT_EQ(motion->frames.size(), 2u);
+        }
+    }
+
+    // The game's loader: the motions' markers as derived from the document afterwards.
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(whole), whole.size());
+    }
+    CMyModel game, derived;
+    ModelMarkerTable markers;
+    ASSERT_TRUE(loadGameModel(path, game, markers));
+    ASSERT_TRUE(readModel(whole, derived, ModelReadMode::Game, true).ok);
+    const ModelMarkerTable expected = deriveMarkerPoints(derived);
+    ASSERT_EQ(expected.size(), 4u);
+    EXPECT_EQ(expected[3][1].size(), 1u);
+    expectSameMarkers(markers, expected);
 }
 
 TEST(ModelFile, EditorLoadPrintsTheFormatLabel)
