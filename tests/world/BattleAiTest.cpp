@@ -1,9 +1,9 @@
 // Two computer sides on the default skirmish map: the unit AI flies every unit, the commanders'
-// strategy decides for every flagship (run after each tick as the commanders step will).
+// strategy (the tick's commanders step) decides for every flagship.
 #include "HeadlessGame.h"
 
 #include "sim/BattleHash.h"
-#include "sim/ComputerCommanders.h"
+#include "sim/Difficulty.h"
 
 #include <cmath>
 
@@ -12,22 +12,23 @@ namespace {
 constexpr int kSlice = 14;
 
 struct ComputerSkirmish : Game {
-    ComputerSkirmish()
+    explicit ComputerSkirmish(int level = DifficultyNormal)
     {
         world->humanPlays = false;
         choose("skirmish4");
         setRows({true, true, false, false});
-        // Three commanders a side: the builder builds, the others go out.
-        for (int row = 0; row < 2; ++row)
+        // Three commanders a side, on 普通 (the game's own rules) unless asked otherwise: the
+        // builder builds, the others go out.
+        for (int row = 0; row < 2; ++row) {
             refs().singleplaymenu.playercount[size_t(row)]->currentline = 2;
+            refs().singleplaymenu.ailevel[size_t(row)]->currentline = level;
+        }
         EXPECT_TRUE(startSkirmish());
     }
     void run(int milliseconds)
     {
-        for (int t = 0; t < milliseconds; t += kSlice) {
+        for (int t = 0; t < milliseconds; t += kSlice)
             world->tick(kSlice, true);
-            computerCommanders(world->battle, world->map.get(), float(kSlice));
-        }
     }
     Battle &battle() { return world->battle; }
 };
@@ -79,3 +80,26 @@ TEST(BattleAi, TheSameSeedFightsTheSameBattle)
 }
 
 } // namespace
+
+// 简单 leaves the other side five minutes before its commanders pick a strategic target; 普通
+// picks one as soon as its builder runs short.
+TEST(BattleAi, EasySidesHoldBackForFiveMinutes)
+{
+    for (const int level : {int(DifficultyEasy), int(DifficultyNormal)}) {
+        ComputerSkirmish game(level);
+        Battle &b = game.battle();
+        bool chosen = false;
+        for (int second = 0; second < 290 && !chosen; ++second) {
+            game.run(1000);
+            chosen = b.teams[0].strategicUnit >= 0 || b.teams[1].strategicUnit >= 0;
+        }
+        EXPECT_EQ(chosen, level == DifficultyNormal) << "level " << level;
+        if (level == DifficultyEasy) {
+            for (int second = 290; second < 900 && !chosen; ++second) {
+                game.run(1000);
+                chosen = b.teams[0].strategicUnit >= 0 || b.teams[1].strategicUnit >= 0;
+            }
+            EXPECT_TRUE(chosen) << "an easy side attacks once the five minutes are over";
+        }
+    }
+}
