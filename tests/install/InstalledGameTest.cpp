@@ -1,6 +1,7 @@
 // The game as a player gets it from `cmake --install`: installed into a scratch prefix, its
 // share made read-only, started from another folder with home and XDG folders of its own.
 #include "app/orvane/XSession.h"
+#include "support/ProgramRun.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -122,17 +123,7 @@ struct InstalledGame {
     }
     bool waitForLine(const QString &line, int ms = 60000)
     {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            process.waitForReadyRead(100);
-            log += QString::fromUtf8(process.readAllStandardError());
-            if (log.split('\n').contains(line))
-                return true;
-            if (process.state() == QProcess::NotRunning)
-                break;
-        }
-        return false;
+        return waitForLogLine(process, log, line, ms);
     }
     // SIGTERM ends the game as closing its window does, saving the settings.
     bool terminate()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
 
@@ -23,6 +24,23 @@ inline ProgramRun runProgram(const QString &program, const QStringList &args)
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+// Reads a running program's standard error into `log` until it holds `line` as a whole line;
+// false when the time runs out or the program ends first.
+inline bool waitForLogLine(QProcess &process, QString &log, const QString &line, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        process.waitForReadyRead(100);
+        log += QString::fromUtf8(process.readAllStandardError());
+        if (log.split('\n').contains(line))
+            return true;
+        if (process.state() == QProcess::NotRunning)
+            break;
+    }
+    return false;
 }
 
 #ifdef OV_OVTOOL

@@ -2,6 +2,7 @@
 // standard error, where every line appears as plain text.
 #include "app/orvane/XSession.h"
 #include "support/LogOrder.h"
+#include "support/ProgramRun.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -37,17 +38,7 @@ struct GameRun {
     // Waits until the log holds the given line (or the time runs out).
     bool waitForLine(const QString &line, int ms = 30000)
     {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            process.waitForReadyRead(100);
-            log += QString::fromUtf8(process.readAllStandardError());
-            if (log.split('\n').contains(line))
-                return true;
-            if (process.state() == QProcess::NotRunning)
-                break;
-        }
-        return false;
+        return waitForLogLine(process, log, line, ms);
     }
     int terminate()
     {
