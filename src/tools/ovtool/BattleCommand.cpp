@@ -11,6 +11,7 @@
 #include "tools/ovtool/BattleReport.h"
 #include "tools/ovtool/BattleRunner.h"
 #include "tools/ovtool/BattleTimeline.h"
+#include "tools/ovtool/ReplayCommand.h"
 #include "world/GameWorld.h"
 #include "world/map/GameMap.h"
 
@@ -73,6 +74,8 @@ int battleCommand(const QStringList &args)
     bool usage = false;
     if (!parseBattleOptions(args, options, error, usage))
         return refuse(usage ? error + QStringLiteral(". Usage: ") + QLatin1String(kBattleUsage) : error);
+    if (!options.replayFile.isEmpty())
+        return replayCommand(options);
     if (!resolveBattleFiles(options, error))
         return refuse(error);
 
