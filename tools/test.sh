@@ -19,6 +19,13 @@ else
   "${ctest_cmd[@]}"
 fi
 
+# A soak of about two minutes: an hour of simulated battle headless (about half a minute on
+# the clock) and a minute of the windowed game
+# (OV_SKIP_SOAK=1 skips it).
+if [ "${OV_SKIP_SOAK:-0}" != "1" ]; then
+  OV_BUILD_DIR="$build" bash "$root/tools/soak.sh" --simulated 60 --window 60
+fi
+
 # Fuzz targets run for a bounded time under AddressSanitizer and UBSan.
 if [ -x "$root/tools/fuzz.sh" ] && [ "${OV_SKIP_FUZZ:-0}" != "1" ]; then
   bash "$root/tools/fuzz.sh"

@@ -76,7 +76,7 @@ void GameEngine::logMessage(const QString &text)
     }
     if (console)
         console->append(text);
-    const QByteArray line = plainLogText(text).toUtf8();
+    const QByteArray line = stderrLogText(text).toUtf8();
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);

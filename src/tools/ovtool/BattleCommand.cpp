@@ -120,11 +120,11 @@ int battleCommand(const QStringList &args)
         }
         if (!story) {
             int winner = -1;
-            decided = sidesWithBases(battle, &winner) <= 1;
+            decided = sidesWithBases(battle, &winner) <= 1 && !options.fullTime;
             report.winner = winner;
         } else if (const int result = runner.world().scriptResult; result != 0) {
             // The script's `control` 4 (won: the player's team 0) or 5 (lost).
-            decided = true;
+            decided = !options.fullTime;
             report.winner = result == 4 ? 0 : -1;
             report.scriptResult = result == 4 ? QStringLiteral("won") : QStringLiteral("lost");
         }

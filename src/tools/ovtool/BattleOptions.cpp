@@ -11,7 +11,7 @@
 
 const char *const kBattleUsage =
     "ovtool battle MAPFILE [--mod DIR] [--side RACE[:ALLY[:COMMANDERS[:LEVEL]]]]... [--seed N] "
-    "[--ticks T | --seconds S] [--hash-every K] [--timeline SECONDS] [--no-script] [--json]\n"
+    "[--ticks T | --seconds S] [--hash-every K] [--timeline SECONDS] [--no-script] [--full-time] [--json]\n"
     "       ovtool battle --replay FILE [--mod DIR] [--ticks T | --seconds S] [--hash-every K] [--timeline SECONDS] "
     "[--json]";
 
@@ -107,6 +107,8 @@ bool parseBattleOptions(const QStringList &args, BattleOptions &options, QString
         qint64 number = 0;
         if (arg == QLatin1String("--json")) {
             options.json = true;
+        } else if (arg == QLatin1String("--full-time")) {
+            options.fullTime = true;
         } else if (arg == QLatin1String("--no-script")) {
             options.noScript = true;
         } else if (arg == QLatin1String("--replay")) {
@@ -171,7 +173,7 @@ bool parseBattleOptions(const QStringList &args, BattleOptions &options, QString
     }
     if (!options.replayFile.isEmpty()) {
         // The recording brings its map, sides and seed.
-        if (!options.mapFile.isEmpty() || options.sidesGiven || seedGiven || options.noScript) {
+        if (!options.mapFile.isEmpty() || options.sidesGiven || seedGiven || options.noScript || options.fullTime) {
             error = QStringLiteral("--replay brings its own map, sides and seed");
             usage = true;
             return false;

@@ -13,7 +13,7 @@
 
 void StderrLog::logMessage(const QString &text)
 {
-    std::fprintf(stderr, "%s\n", plainLogText(text).toUtf8().constData());
+    std::fprintf(stderr, "%s\n", stderrLogText(text).toUtf8().constData());
 }
 
 namespace {
