@@ -56,19 +56,37 @@ Replay sample(int ticks, bool withInterface)
     return r;
 }
 
+// The fixed part in front of the compressed body: magic, version and the identity.
+constexpr qsizetype kHeader = 40;
+
+// Mutations of a compressed body almost never get past its checksum: an input that begins with
+// 'B' is a plain body, compressed here behind a valid header, so that the body's reader is fuzzed.
+QByteArray asFile(const QByteArray &input)
+{
+    if (!input.startsWith('B'))
+        return input;
+    return writeReplay(Replay{}).left(kHeader) + qCompress(input.mid(1));
+}
+
+QByteArray plainBody(const Replay &r)
+{
+    return QByteArray("B") + qUncompress(writeReplay(r).mid(kHeader));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
 {
     static const bool seeded = [] {
         writeSeedsWhenAsked({{QStringLiteral("empty.ovr"), writeReplay(sample(0, false))},
-                             {QStringLiteral("ticks.ovr"), writeReplay(sample(40, true))}});
+                             {QStringLiteral("ticks.ovr"), writeReplay(sample(40, true))},
+                             {QStringLiteral("body.bin"), plainBody(sample(12, true))}});
         return true;
     }();
     (void)seeded;
     Replay replay;
     QString error;
-    if (!readReplay(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), replay, error)) {
+    if (!readReplay(asFile(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size))), replay, error)) {
         check(!error.isEmpty(), "a refusal without a reason");
         return 0;
     }
