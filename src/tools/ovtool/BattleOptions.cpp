@@ -11,8 +11,8 @@
 
 const char *const kBattleUsage =
     "ovtool battle MAPFILE [--mod DIR] [--side RACE[:ALLY[:COMMANDERS[:LEVEL]]]]... [--seed N] "
-    "[--ticks T | --seconds S] [--hash-every K] [--timeline SECONDS] [--no-script] [--full-time] [--json]\n"
-    "       ovtool battle --replay FILE [--mod DIR] [--ticks T | --seconds S] [--hash-every K] [--timeline SECONDS] "
+    "[--ticks T | --seconds S] [--hash-every K] [--timeline SECONDS] [--no-script] [--full-time] [--json] | "
+    "ovtool battle --replay FILE [--mod DIR] [--ticks T | --seconds S] [--hash-every K] [--timeline SECONDS] "
     "[--json]";
 
 namespace {
