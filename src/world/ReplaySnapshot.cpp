@@ -6,6 +6,8 @@
 #include "world/GameWorld.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -104,19 +106,76 @@ ReplayInterfaceState captureInterface(const InterfaceManager &ui)
     return s;
 }
 
+namespace {
+
+// Puts `items` into the order of `names` (the first item of each name not taken yet); false,
+// changing nothing, when a name has no item left or an item is left over.
+template <typename T, typename Names>
+bool reorderByName(std::vector<std::unique_ptr<T>> &items, const Names &names)
+{
+    if (names.size() != items.size())
+        return false;
+    std::vector<bool> taken(items.size(), false);
+    std::vector<size_t> order;
+    order.reserve(items.size());
+    for (const QString &name : names) {
+        size_t found = items.size();
+        for (size_t i = 0; i < items.size() && found == items.size(); ++i)
+            if (!taken[i] && items[i]->name == name)
+                found = i;
+        if (found == items.size())
+            return false;
+        taken[found] = true;
+        order.push_back(found);
+    }
+    std::vector<std::unique_ptr<T>> sorted;
+    sorted.reserve(items.size());
+    for (size_t i : order)
+        sorted.push_back(std::move(items[i]));
+    items = std::move(sorted);
+    return true;
+}
+
+} // namespace
+
 bool restoreInterface(InterfaceManager &ui, const ReplayInterfaceState &s, QString &error)
 {
     // The same interface first: a replay of another build's menus would press other buttons.
+    // Panels and widgets that the game raised over the others stand where they stood.
     bool same = s.panels.size() == ui.panels.size();
     for (size_t pi = 0; same && pi < s.panels.size(); ++pi) {
-        const Panel &p = *ui.panels[pi];
-        same = p.name == s.panels[pi].name && p.widgets.size() == s.panels[pi].widgets.size();
-        for (size_t wi = 0; same && wi < p.widgets.size(); ++wi)
-            same = p.widgets[wi]->name == s.panels[pi].widgets[wi].name;
+        const ReplayPanelState &ps = s.panels[pi];
+        same = false;
+        for (const auto &panel : ui.panels)
+            if (panel->name == ps.name && panel->widgets.size() == ps.widgets.size()) {
+                std::vector<QString> names;
+                for (const ReplayWidgetState &ws : ps.widgets)
+                    names.push_back(ws.name);
+                std::vector<QString> have;
+                for (const auto &w : panel->widgets)
+                    have.push_back(w->name);
+                std::sort(names.begin(), names.end());
+                std::sort(have.begin(), have.end());
+                same = names == have;
+                if (same)
+                    break;
+            }
     }
-    if (!same) {
+    std::vector<QString> panelNames;
+    for (const ReplayPanelState &ps : s.panels)
+        panelNames.push_back(ps.name);
+    if (!same || !reorderByName(ui.panels, panelNames)) {
         error = QStringLiteral("the replay was recorded with another interface (panels or widgets differ)");
         return false;
+    }
+    for (size_t pi = 0; pi < s.panels.size(); ++pi) {
+        std::vector<QString> widgetNames;
+        for (const ReplayWidgetState &ws : s.panels[pi].widgets)
+            widgetNames.push_back(ws.name);
+        if (!reorderByName(ui.panels[pi]->widgets, widgetNames)) {
+            error = QStringLiteral("the replay was recorded with another interface (panels or widgets differ)");
+            return false;
+        }
     }
     for (size_t pi = 0; pi < s.panels.size(); ++pi) {
         Panel &p = *ui.panels[pi];

@@ -82,19 +82,25 @@ TEST(Replay, RecordedBattleReplaysHeadlessAndAChangedInputDiverges)
         QTest::mouseMove(w, middle + QPoint(40 * (i - 3), 25 * ((i % 3) - 1)));
         QTest::qWait(60);
     }
-    // Control held aims freely: the guns fire at the empty space ahead.
+    // Control held aims freely: the guns fire at the empty space ahead. The camera looks down
+    // on the ship, so ahead lies above the middle of the view.
     QTest::keyPress(g.window, Qt::Key_Control);
     QTest::qWait(30);
-    holdButton(g, Qt::LeftButton, middle, 600);
+    for (const QPoint at : {middle + QPoint(0, -120), middle + QPoint(0, -200), middle + QPoint(0, -280)})
+        holdButton(g, Qt::LeftButton, at, 700);
     QTest::keyRelease(g.window, Qt::Key_Control);
     QTest::qWait(30);
     holdButton(g, Qt::RightButton, middle + QPoint(30, 0), 300);
     g.key(Qt::Key_T);
     g.key(Qt::Key_1);
     // Build: F4 chooses a building of the race's list that the start resources pay for, F4 again puts it
-    // down in front.
-    g.key(Qt::Key_F4);
-    g.key(Qt::Key_F4);
+    // down in front; when something stands in the way, the ship flies on and tries again.
+    for (int attempt = 0; attempt < 5 && g.world.battle.teams[0].built == 0; ++attempt) {
+        g.key(Qt::Key_F4);
+        g.key(Qt::Key_F4);
+        if (g.world.battle.teams[0].built == 0)
+            hold(g, Qt::Key_W, 300);
+    }
     // Order: Space opens the order menu for the nearest follower, Y tells it to act on its own.
     QTest::mouseMove(w, middle);
     QTest::qWait(50);
@@ -150,10 +156,6 @@ TEST(Replay, RecordedBattleReplaysHeadlessAndAChangedInputDiverges)
     const QJsonObject own = json.value("teams").toArray().at(0).toObject();
     EXPECT_GT(own.value("shots").toInt(), 0);
     EXPECT_EQ(own.value("built").toInt(), 1);
-    if (qEnvironmentVariableIsSet("OV_REPLAY_DEBUG")) {
-        std::fprintf(stderr, "%s\n%s\n", run.out.constData(), run.err.right(400).constData());
-        QFile::copy(file, "/tmp/wt20/recorded.ovr");
-    }
 
     // One input changed: the first forward key becomes the brake. Another battle.
     Replay changed = recorded;
@@ -188,4 +190,34 @@ TEST(Replay, RecordedBattleReplaysHeadlessAndAChangedInputDiverges)
     EXPECT_EQ(refused.status, 2);
     EXPECT_TRUE(refused.err.contains("recorded with other definitions")) << refused.err.toStdString();
     EXPECT_TRUE(refused.out.isEmpty());
+
+    // A second battle of the same run starts from where the first left the generator, the
+    // definitions and the interface (the pause menu was raised over the others): its replay too.
+    const qsizetype firstLines = g.logLines().size();
+    g.startSkirmish(QStringLiteral("duel"), 2);
+    g.click(g.refs.selectpilotpanel.pilot[1]);
+    ASSERT_TRUE(g.waitFor([&] { return g.world.battle.playerUnit >= 0 && g.refs.hud.panel->visible; }));
+    hold(g, Qt::Key_W, 500);
+    g.key(Qt::Key_Return);
+    g.key(Qt::Key_Return);
+    holdButton(g, Qt::LeftButton, middle, 300);
+    g.waitFor([&] { return loggedHashes(g.logLines().mid(firstLines)).size() >= 2; }, 60000);
+    g.key(Qt::Key_Escape);
+    ASSERT_TRUE(g.ready(g.refs.pausemenu.panel));
+    g.click(g.refs.pausemenu.exit);
+    g.click(g.refs.pausemenu.exitconfirm);
+    ASSERT_TRUE(g.waitFor([&] { return g.world.state == GameWorld::Menus; }));
+    const std::map<qint64, QString> second = loggedHashes(g.logLines().mid(firstLines));
+    ASSERT_GE(second.size(), 2u);
+    QStringList now = replays.entryList({"*.ovr"}, QDir::Files);
+    now.removeAll(files[0]);
+    now.removeAll("changed.ovr");
+    ASSERT_EQ(now.size(), 1);
+    const ProgramRun again = runOvtool({"battle", "--replay", replays.filePath(now[0]), "--json"});
+    ASSERT_EQ(again.status, 0) << again.err.toStdString();
+    const std::map<qint64, QString> replayed = printedHashes(again.out);
+    for (const auto &[tick, hash] : second) {
+        ASSERT_TRUE(replayed.count(tick)) << "tick " << tick;
+        EXPECT_EQ(replayed.at(tick), hash) << "tick " << tick;
+    }
 }
