@@ -80,6 +80,9 @@ public:
             Bits b = 0;
             field(b);
             v = std::bit_cast<T>(b);
+            // The game never records an infinity or a NaN; one would reach integer conversions.
+            if (!std::isfinite(v))
+                m_failed = true;
         } else {
             if (m_failed || m_left < qsizetype(sizeof(T))) {
                 m_failed = true;

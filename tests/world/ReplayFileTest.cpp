@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -153,6 +154,9 @@ TEST(ReplayFile, RefusesDamagedAndHostileFiles)
                                                  r.hashes.push_back({3, 1});
                                              }); },
          "beyond the recording"},
+        {"a camera at no number",
+         [&] { return changed([](Replay &r) { r.worldAfter.camera[5] = std::numeric_limits<float>::quiet_NaN(); }); },
+         "damaged"},
         {"a key timer out of range", [&] { return changed([](Replay &r) { r.input.keys[0].timer = 6000; }); },
          "out of range"},
     };
