@@ -9,10 +9,13 @@
 #   bash tools/soak.sh [--simulated MINUTES] [--window SECONDS]
 #
 #   --simulated MINUTES  simulated time of the headless battle (default 60)
-#   --window SECONDS     wall time of the windowed game (default 120; 0 skips it)
+#   --window SECONDS     wall time of the windowed game (default 120; 0 skips it): a third in the
+#                        menus of the program itself, the rest in skirmishes driven by the tests'
+#                        game driver
 #   OV_BUILD_DIR         the build directory (default build beside the sources)
 #
-# Warm-up is the first quarter of each run's samples (at least 5 of them). The bound on growth after
+# Warm-up is the first quarter of each run's samples (at least 5 of them); for the driven
+# skirmishes the first half, as each new battle still fills the renderer's and allocator's caches. The bound on growth after
 # it is 32 MiB or 15 % of the resident memory at the end of the warm-up, whichever is larger.
 # Expected red lines: the game's "no audio device" line (a machine without sound, as under Xvfb).
 set -euo pipefail
@@ -28,7 +31,7 @@ while [ $# -gt 0 ]; do
     *) echo "usage: tools/soak.sh [--simulated MINUTES] [--window SECONDS]" >&2; exit 2 ;;
   esac
 done
-for program in ovtool orvane; do
+for program in ovtool orvane orvane_tests; do
   if [ ! -x "$build/$program" ] || [ ! -d "$build/ov/map" ]; then
     echo "soak: build the programs and the mod first (bash tools/build.sh)" >&2
     exit 2
@@ -52,16 +55,17 @@ sample() {
   done
 }
 
-# Reports memory at the start, after the warm-up and at the end of a run, and checks the bound.
+# Reports memory at the start, after the warm-up (the first 1/$3 of the samples, a quarter by
+# default) and at the end of a run, and checks the bound.
 check_memory() {
-  local name="$1" samples="$2"
+  local name="$1" samples="$2" share="${3:-4}"
   local count start warm end warmup bound
   count="$(wc -l <"$samples")"
   if [ "$count" -lt 2 ]; then
     echo "soak: $name: too short to sample ($count samples)"
     return 0
   fi
-  warmup=$((count / 4))
+  warmup=$((count / share))
   [ "$warmup" -lt 5 ] && warmup=5
   [ "$warmup" -ge "$count" ] && warmup=$((count - 1))
   start="$(head -n 1 "$samples")"
@@ -114,9 +118,13 @@ check_memory headless "$work/battle.rss"
 check_log headless "$work/battle.log"
 
 # 2. The windowed game under Xvfb, on a scratch copy of the mod (its settings and replays stay
-# there): the copyright picture is clicked away and the mouse wanders over the menus.
+# there): the program itself for a third of the time, the copyright picture clicked away and the
+# mouse wandering over the menus; then the game's engine and window driven by the test driver
+# (orvane_tests' Soak test) through skirmish after skirmish with real keys and mouse.
+menus=$((window / 3))
+battles=$((window - menus))
 if [ "$window" -gt 0 ]; then
-  echo "soak: window: the game under Xvfb for $window s"
+  echo "soak: window: the game program under Xvfb for $menus s"
   mkdir -p "$work/game/ov"
   for entry in "$build/ov"/*; do
     [ "$(basename "$entry")" = config.xml ] || ln -s "$entry" "$work/game/ov/"
@@ -129,7 +137,7 @@ OV_LOG_COLOURS=1 ALSOFT_DRIVERS=null "$build/orvane" 2>"$work/game.log" &
 pid=\$!
 echo "\$pid" >"$work/game.pid"
 waited=0
-while [ "\$waited" -lt "$window" ] && kill -0 "\$pid" 2>/dev/null; do
+while [ "\$waited" -lt "$menus" ] && kill -0 "\$pid" 2>/dev/null; do
   kib="\$(awk '/^VmRSS:/ {print \$2}' /proc/\$pid/status 2>/dev/null || true)"
   [ -n "\$kib" ] && echo "\$kib" >>"$work/game.rss"
   if command -v xdotool >/dev/null; then
@@ -162,6 +170,41 @@ INNER
   touch "$work/game.rss"
   check_memory window "$work/game.rss"
   check_log window "$work/game.log"
+
+  echo "soak: battles: skirmishes in the game's window under Xvfb for $battles s"
+  mkdir -p "$work/driver"
+  cat >"$work/battles.sh" <<INNER
+set -u
+cd "$work/driver"
+OV_BUILD_DIR="$build" OV_SOAK_SECONDS="$battles" OV_LOG_COLOURS=1 ALSOFT_DRIVERS=null \\
+  "$build/orvane_tests" --gtest_filter='Soak.*' >"$work/driver.out" 2>"$work/driver.log" &
+pid=\$!
+waited=0
+while kill -0 "\$pid" 2>/dev/null; do
+  kib="\$(awk '/^VmRSS:/ {print \$2}' /proc/\$pid/status 2>/dev/null || true)"
+  [ -n "\$kib" ] && echo "\$kib" >>"$work/driver.rss"
+  sleep 1
+  waited=\$((waited + 1))
+  if [ "\$waited" -gt \$(($battles + 180)) ]; then kill -KILL "\$pid"; fi
+done
+status=0
+wait "\$pid" || status=\$?
+echo "\$status" >"$work/driver.status"
+INNER
+  QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1 \
+    xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX -noreset" bash "$work/battles.sh" || true
+  result="$(cat "$work/driver.status" 2>/dev/null || echo missing)"
+  rounds="$(grep -c '^\[white\] 开始新游戏' "$work/driver.log" || true)"
+  echo "soak: battles: $rounds skirmishes, exit status $result"
+  if [ "$result" != 0 ] || ! grep -q '^\[  PASSED  \] 1 test' "$work/driver.out"; then
+    echo "soak: battles: FAILED: the driven game did not play to the end ($result)" >&2
+    grep -E 'Failure|FAILED' -A3 "$work/driver.out" >&2 || true
+    tail -n 5 "$work/driver.log" >&2 || true
+    failed=1
+  fi
+  touch "$work/driver.rss"
+  check_memory battles "$work/driver.rss" 2
+  check_log battles "$work/driver.log"
 fi
 
 if [ "$failed" -ne 0 ]; then

@@ -19,11 +19,11 @@ else
   "${ctest_cmd[@]}"
 fi
 
-# A soak of about two minutes: an hour of simulated battle headless (about half a minute on
-# the clock) and a minute of the windowed game
+# A soak of about two minutes: an hour of simulated battle headless (seconds on the clock) and
+# ninety seconds of the windowed game, half a minute in its menus and a minute in a skirmish
 # (OV_SKIP_SOAK=1 skips it).
 if [ "${OV_SKIP_SOAK:-0}" != "1" ]; then
-  OV_BUILD_DIR="$build" bash "$root/tools/soak.sh" --simulated 60 --window 60
+  OV_BUILD_DIR="$build" bash "$root/tools/soak.sh" --simulated 60 --window 90
 fi
 
 # Fuzz targets run for a bounded time under AddressSanitizer and UBSan.
