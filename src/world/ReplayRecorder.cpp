@@ -205,14 +205,14 @@ int ReplayRecorder::modelFrameCount(int model, int motion) const
 {
     const int frames = m_window.modelFrameCount(model, motion);
     if (model >= 0 && motion >= 0 && frames >= 1)
-        m_frames.emplace(std::pair{model, motion}, frames);
+        m_frames.try_emplace(std::pair{model, motion}, frames);
     return frames;
 }
 
 float ReplayRecorder::modelRadius(int model) const
 {
     const float radius = m_window.modelRadius(model);
-    m_radii.emplace(model, radius);
+    m_radii.try_emplace(model, radius);
     return radius;
 }
 
