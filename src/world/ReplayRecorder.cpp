@@ -156,7 +156,7 @@ void ReplayRecorder::finish()
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss"));
     QString path = dir + QStringLiteral("/") + stamp + QStringLiteral(".ovr");
     for (int n = 2; QFile::exists(path); ++n)
-        path = dir + QStringLiteral("/%1-%2.ovr").arg(stamp).arg(n);
+        path = dir + QStringLiteral("/%1_%2.ovr").arg(stamp).arg(n); // sorts after the first of its second
     const bool saved = QDir().mkpath(dir) && writeFileAtomically(path, writeReplay(m_replay));
     m_replay = Replay{};
     if (!saved) {
