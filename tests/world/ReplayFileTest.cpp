@@ -1,6 +1,11 @@
 // The replay file: what is written reads back field for field, and damaged or hostile files
-// are refused with a reason before anything of them is used.
+// are refused with a reason before anything of them is used; the replay folder keeps the newest.
 #include "world/ReplayFile.h"
+#include "world/ReplayDirectory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -175,4 +180,25 @@ TEST(ReplayFile, MapPathsStayInTheMapFolder)
     for (const char *bad : {"duel.ovm", "map/.ovm", "map/../duel.ovm", "map/a/b.ovm", "map/duel.xml", "map/a\\b.ovm",
                             "/map/duel.ovm", "map/..ovm"})
         EXPECT_FALSE(replayMapPathValid(QString::fromUtf8(bad))) << bad;
+}
+
+TEST(ReplayDirectory, KeepsTheNewestReplaysAndNothingElseGoes)
+{
+    QTemporaryDir dir;
+    const QDir d(dir.path());
+    QStringList names;
+    for (int i = 0; i < 23; ++i)
+        names << QStringLiteral("2027-01-03-07-%1-00.ovr").arg(i, 2, 10, QLatin1Char('0'));
+    names << QStringLiteral("2027-01-03-07-22-00_2.ovr");
+    for (const QString &name : names + QStringList{QStringLiteral("notes.txt")}) {
+        QFile f(d.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    pruneReplays(dir.path(), 20);
+    const QStringList left = d.entryList({QStringLiteral("*.ovr")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(left.size(), 20);
+    EXPECT_EQ(left.first(), names[4]);
+    EXPECT_EQ(left.last(), QStringLiteral("2027-01-03-07-22-00_2.ovr"));
+    EXPECT_TRUE(d.exists(QStringLiteral("notes.txt")));
+    EXPECT_EQ(replayDirectory(QStringLiteral("ov")), QStringLiteral("./ov/replay"));
 }
