@@ -26,6 +26,13 @@ if [ "${OV_SKIP_PACKAGE:-0}" != "1" ]; then
   dpkg-deb -c "$build"/orvane_*.deb | grep -q '\./usr/bin/orvane$'
 fi
 
+# A soak of about two minutes: an hour of simulated battle headless (seconds on the clock) and
+# ninety seconds of the windowed game, half a minute in its menus and a minute in a skirmish
+# (OV_SKIP_SOAK=1 skips it).
+if [ "${OV_SKIP_SOAK:-0}" != "1" ]; then
+  OV_BUILD_DIR="$build" bash "$root/tools/soak.sh" --simulated 60 --window 90
+fi
+
 # Fuzz targets run for a bounded time under AddressSanitizer and UBSan.
 if [ -x "$root/tools/fuzz.sh" ] && [ "${OV_SKIP_FUZZ:-0}" != "1" ]; then
   bash "$root/tools/fuzz.sh"

@@ -61,8 +61,10 @@ public:
     // Needs a QCoreApplication. `name` is the program's, for its complaints.
     explicit SkirmishBench(const char *name) : m_name(prepared(name)) {}
 
-    // Starts the skirmish; false, with the reason on standard error, when it cannot.
-    bool start()
+    // Starts the skirmish; false, with the reason on standard error, when it cannot. With
+    // `sides`, the single-play menu's first rows are filled in as a player would: that many
+    // factions of races 1, 2, 3, 1, ..., no alliance, `commanders` commanders each.
+    bool start(int sides = 0, int commanders = 1)
     {
         if (!QDir("ov/map").exists()) {
             std::fprintf(stderr, "%s: no built mod beside the program\n", m_name);
@@ -71,6 +73,20 @@ public:
         world.savesConfiguration = false;
         world.humanPlays = false;
         world.buildInterface();
+        InterfaceRefs::SinglePlayMenu &menu = world.refs.singleplaymenu;
+        for (size_t i = 0; sides > 0 && i < menu.faction.size(); ++i) {
+            const bool on = int(i) < sides;
+            if (Widget *box = menu.faction[i]) {
+                box->visible = on;
+                box->checked = on;
+            }
+            if (on && menu.race[i])
+                menu.race[i]->currentline = int(i % 3) + 1;
+            if (on && menu.ally[i])
+                menu.ally[i]->currentline = 0;
+            if (on && menu.playercount[i])
+                menu.playercount[i]->currentline = commanders - 1;
+        }
         if (!world.newGame(GameWorld::Skirmish, "./ov/map/skirmish4.ovm")) {
             std::fprintf(stderr, "%s: the battle did not start\n", m_name);
             return false;
@@ -108,13 +124,13 @@ public:
     }
 
     // Fills the free unit slots with the mod's types in turn, at random places and headings,
-    // on teams 0 and 1 by turns; created(unit) is called for each.
+    // on the first `teams` teams by turns; created(unit) is called for each.
     template <class Created>
-    void fillUnits(Created created)
+    void fillUnits(Created created, int teams = 2)
     {
         Battle &b = world.battle;
         for (int i = 0; b.unitCount() < Battle::kUnitSlots && i <= 100000; ++i) {
-            const int u = b.createUnit(i % repository.unitCount(), i % 2, float(b.random.below(int(width()))),
+            const int u = b.createUnit(i % repository.unitCount(), i % teams, float(b.random.below(int(width()))),
                                        float(b.random.below(int(height()))), float(b.random.below(40)) - 20.0f,
                                        float(b.random.below(360)));
             if (u >= 0)

@@ -50,3 +50,28 @@ QString plainLogText(const QString &html)
     }
     return out;
 }
+
+QString logColour(const QString &html)
+{
+    static const QString kTag = QStringLiteral("color=");
+    const qsizetype at = html.indexOf(kTag, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return QString();
+    qsizetype begin = at + kTag.size();
+    if (begin < html.size() && (html.at(begin) == u'"' || html.at(begin) == u'\''))
+        ++begin;
+    qsizetype end = begin;
+    while (end < html.size() && (html.at(end).isLetterOrNumber() || html.at(end) == u'#'))
+        ++end;
+    return html.mid(begin, end - begin).toLower();
+}
+
+QString stderrLogText(const QString &html)
+{
+    static const bool colours = qEnvironmentVariable("OV_LOG_COLOURS") == QLatin1String("1");
+    if (!colours)
+        return plainLogText(html);
+    const QString colour = logColour(html);
+    return QLatin1Char('[') + (colour.isEmpty() ? QStringLiteral("none") : colour) + QStringLiteral("] ")
+           + plainLogText(html);
+}

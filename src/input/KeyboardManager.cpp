@@ -1,6 +1,7 @@
 #include "input/KeyboardManager.h"
 
 #include "common/LogSink.h"
+#include "input/InputTap.h"
 
 #include <algorithm>
 
@@ -20,6 +21,8 @@ const KeyboardManager::Entry *KeyboardManager::find(int key) const
 
 void KeyboardManager::press(int key)
 {
+    if (tap)
+        tap->keyEvent(true, key);
     for (int i = 0; i < count; ++i) {
         if (entries[i].key == key) {
             entries[i].timer = 0;
@@ -36,6 +39,8 @@ void KeyboardManager::press(int key)
 
 void KeyboardManager::release(int key)
 {
+    if (tap)
+        tap->keyEvent(false, key);
     for (int i = 0; i < count; ++i) {
         if (entries[i].key != key)
             continue;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+class InputTap;
 class LogSink;
 
 // Per-step key states. The window feeds presses and releases; the engine advances the
@@ -33,6 +34,7 @@ public:
     bool justReleased(int key, bool *toggle = nullptr) const;
 
     int count = 0;
+    InputTap *tap = nullptr;
     std::array<Entry, kCapacity> entries{};
 
 private:

@@ -1,6 +1,7 @@
 #include "input/MouseManager.h"
 
 #include "common/LogSink.h"
+#include "input/InputTap.h"
 
 #include <algorithm>
 
@@ -12,6 +13,8 @@ MouseManager::MouseManager(LogSink *log)
 
 void MouseManager::press(int button)
 {
+    if (tap)
+        tap->buttonEvent(true, button);
     if (!valid(button))
         return;
     Button &b = buttons[button];
@@ -29,6 +32,8 @@ void MouseManager::press(int button)
 
 void MouseManager::release(int button)
 {
+    if (tap)
+        tap->buttonEvent(false, button);
     if (!valid(button))
         return;
     Button &b = buttons[button];
@@ -42,6 +47,8 @@ void MouseManager::release(int button)
 
 void MouseManager::setPosition(int x_, int y_)
 {
+    if (tap)
+        tap->moveEvent(x_, y_);
     x = x_;
     y = y_;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+class InputTap;
 class LogSink;
 
 // Per-step button states of the three mouse buttons (0 left, 1 middle, 2 right) and the
@@ -30,6 +31,7 @@ public:
     bool justPressed(int button, bool *toggle = nullptr) const;
     bool justReleased(int button, bool *toggle = nullptr) const;
 
+    InputTap *tap = nullptr;
     int pressX = 0;
     int pressY = 0;
     int x = 0;

@@ -22,6 +22,8 @@ public:
     double fraction() { return double(next()) / double(kMax); }
 
     std::uint64_t state() const { return m_state; }
+    // Puts the generator back where `state()` found it (a replay starts the battle from there).
+    void setState(std::uint64_t state) { m_state = state; }
 
 private:
     std::uint64_t m_state = 0;

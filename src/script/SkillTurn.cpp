@@ -29,7 +29,8 @@ void exportUnitOrNone(lua_State *L, const Battle &battle, const GameMap *map, co
 void exportUnitList(lua_State *L, const Battle &battle, const GameMap *map, const char *name,
                     const std::vector<int> &units)
 {
-    lua_createtable(L, int(units.size()), 1);
+    // Entry 0 and "size" lie in the hash part, the others in the array part (see pushUnitRecord).
+    lua_createtable(L, std::max(int(units.size()) - 1, 0), 2);
     int size = 0;
     for (int index : units)
         if (battle.unit(index)) {
@@ -103,7 +104,7 @@ void ScriptHost::runSkill(SkillArea &area, const std::vector<int> &units)
     exportPoint(L, area.sourcePoint, "x", "y", "z");
     exportPoint(L, area.targetPoint, "x2", "y2", "z2");
     setGlobalNumber(L, "durability", double(area.time));
-    lua_createtable(L, SkillArea::kDataCount, 0);
+    lua_createtable(L, SkillArea::kDataCount - 1, 1);
     for (int i = 0; i < SkillArea::kDataCount; ++i)
         writeNumberAt(L, -1, i, double(area.data[size_t(i)]));
     popIntoGlobal(L, "data");

@@ -76,50 +76,133 @@ bool unitOrNone(const Battle &battle, int index)
 
 } // namespace
 
+namespace {
+
+// Every key of a unit record, in the order pushUnitRecord writes them.
+template <class Visit>
+void forEachRecordKey(Visit visit)
+{
+    for (const char *key : {"operation", "name", "group", "id", "team", "unit"})
+        visit(key);
+    for (const FloatField &f : kFloats)
+        visit(f.name);
+    visit("durability");
+    for (const BoolField &f : kControls)
+        visit(f.name);
+    for (const char *key : {"target", "ai", "pilot", "captain", "alwaysshow", "mass", "speedx", "speedy", "speedz",
+                            "asteroid", "gap", "size", "waypoint", "bulletcount"})
+        visit(key);
+}
+
+// The record's keys as Lua strings, made once per state and kept in the registry: a record is
+// exported for every unit in every skill area on every tick, and interning its fifty keys anew
+// each time was most of the export's work.
+class RecordKeys {
+public:
+    explicit RecordKeys(lua_State *L) : m_L(L)
+    {
+        static const char kAnchor[] = "orvane.unitrecordkeys";
+        lua_getfield(L, LUA_REGISTRYINDEX, kAnchor);
+        if (lua_isnil(L, -1)) {
+            lua_pop(L, 1);
+            lua_newtable(L);
+            int n = 0;
+            forEachRecordKey([&](const char *key) {
+                lua_pushstring(L, key);
+                lua_rawseti(L, -2, ++n);
+            });
+            lua_pushvalue(L, -1);
+            lua_setfield(L, LUA_REGISTRYINDEX, kAnchor);
+        }
+        m_keys = lua_gettop(L);
+    }
+    ~RecordKeys() { lua_remove(m_L, m_keys); }
+    RecordKeys(const RecordKeys &) = delete;
+    RecordKeys &operator=(const RecordKeys &) = delete;
+
+    // The value on the top of the stack into `table` (below the value) under the next key.
+    void popInto(int table)
+    {
+        table = absoluteIndex(m_L, table);
+        lua_rawgeti(m_L, m_keys, ++m_next);
+        lua_insert(m_L, -2);
+        lua_rawset(m_L, table);
+    }
+    void number(int table, double value)
+    {
+        table = absoluteIndex(m_L, table);
+        lua_pushnumber(m_L, value);
+        popInto(table);
+    }
+    void boolean(int table, bool value)
+    {
+        table = absoluteIndex(m_L, table);
+        lua_pushboolean(m_L, value ? 1 : 0);
+        popInto(table);
+    }
+    void text(int table, const QString &value)
+    {
+        table = absoluteIndex(m_L, table);
+        const QByteArray bytes = value.toUtf8();
+        lua_pushlstring(m_L, bytes.constData(), size_t(bytes.size()));
+        popInto(table);
+    }
+
+private:
+    lua_State *m_L;
+    int m_keys = 0;
+    int m_next = 0;
+};
+
+} // namespace
+
 void pushUnitRecord(lua_State *L, const Battle &battle, const GameMap *map, int index)
 {
     const Unit &u = battle.units[size_t(index)];
     const UnitDefinition *def = battle.definitions ? battle.definitions->unit(u.type) : nullptr;
+    RecordKeys keys(L);
     lua_createtable(L, 0, 56);
     const int t = lua_gettop(L);
-    writeNumber(L, t, "operation", 1);
-    writeText(L, t, "name", u.scriptName);
-    writeText(L, t, "group", u.scriptGroup);
-    writeNumber(L, t, "id", index);
-    writeNumber(L, t, "team", u.team);
-    writeNumber(L, t, "unit", u.type);
+    keys.number(t, 1);
+    keys.text(t, u.scriptName);
+    keys.text(t, u.scriptGroup);
+    keys.number(t, index);
+    keys.number(t, u.team);
+    keys.number(t, u.type);
     for (const FloatField &f : kFloats)
-        writeNumber(L, t, f.name, double(u.*f.field));
-    writeNumber(L, t, "durability", double(u.durability));
+        keys.number(t, double(u.*f.field));
+    keys.number(t, double(u.durability));
     for (const BoolField &f : kControls)
-        writeBool(L, t, f.name, u.*f.field);
-    writeNumber(L, t, "target", u.target);
-    writeBool(L, t, "ai", u.ai);
-    writeNumber(L, t, "pilot", u.pilot);
-    writeNumber(L, t, "captain", u.captain);
-    writeBool(L, t, "alwaysshow", u.alwaysshow);
-    writeNumber(L, t, "mass", def ? double(def->mass) : 1.0);
+        keys.boolean(t, u.*f.field);
+    keys.number(t, u.target);
+    keys.boolean(t, u.ai);
+    keys.number(t, u.pilot);
+    keys.number(t, u.captain);
+    keys.boolean(t, u.alwaysshow);
+    keys.number(t, def ? double(def->mass) : 1.0);
     const CVec3 driven = drivenVelocity(u);
-    writeNumber(L, t, "speedx", double(driven.x));
-    writeNumber(L, t, "speedy", double(driven.y));
-    writeNumber(L, t, "speedz", double(driven.z));
+    keys.number(t, double(driven.x));
+    keys.number(t, double(driven.y));
+    keys.number(t, double(driven.z));
     float asteroid = 1.0f, gap = 0.0f;
     terrainUnder(map, u.x, u.y, &asteroid, &gap);
-    writeNumber(L, t, "asteroid", double(asteroid));
-    writeNumber(L, t, "gap", double(gap));
-    // The route: way-point indices, −1 for home.
+    keys.number(t, double(asteroid));
+    keys.number(t, double(gap));
+    // The route: way-point indices, -1 for home.
     const int routeLength = std::clamp(u.routeLength, 0, Unit::kRouteCapacity);
-    lua_createtable(L, routeLength, 1);
+    // The lists count from 0, and entry 0 lies in a table's hash part: room is made for it (and for
+    // "size") up front, so that filling a list never rebuilds it.
+    lua_createtable(L, std::max(routeLength - 1, 0), 2);
     for (int k = 0; k < routeLength; ++k)
         writeNumberAt(L, -1, k, u.route[size_t(k)]);
-    writeNumber(L, -1, "size", routeLength);
-    popIntoField(L, t, "waypoint");
-    lua_createtable(L, Unit::kPlugSlots, 0);
+    keys.number(-1, routeLength);
+    keys.popInto(t);
+    lua_createtable(L, Unit::kPlugSlots - 1, 1);
     for (int s = 0; s < Unit::kPlugSlots; ++s) {
         const PlugInstance &p = u.plugs[size_t(s)];
         writeNumberAt(L, -1, s, p.mounted() ? p.bullets : 0);
     }
-    popIntoField(L, t, "bulletcount");
+    keys.popInto(t);
 }
 
 void readUnitRecord(lua_State *L, int record, Battle &battle, int index, const UnitFieldAccess &access)

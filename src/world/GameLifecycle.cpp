@@ -47,6 +47,8 @@ bool GameWorld::newGame(int kind, const QString &mapPath)
 {
     if (state != Menus)
         return false;
+    if (battleStarting && (kind == Skirmish || kind == Story))
+        battleStarting(kind, mapPath);
     logMessage(QStringLiteral("<font color=white>开始新游戏</font>"));
     show(refs.loadingmenu.panel, true);
     battleKind = kind;

@@ -159,6 +159,10 @@ public:
     int savedState = Running;
     // The widget under the mouse after this step's interface update, kept by the engine.
     Widget *hoveredWidget = nullptr;
+    // A skirmish or story is about to start (a replay recorder takes the start from here).
+    std::function<void(int kind, const QString &mapPath)> battleStarting;
+    MenuAnimation::State menuAnimationState() const { return menuAnimation.state(); }
+    void restoreMenuAnimation(const MenuAnimation::State &s) { menuAnimation.restore(s); }
     // Whether the console window is shown; Escape is left to it then.
     std::function<bool()> consoleVisible;
     // Whether the chosen map asks for its script (its description's `usescript`).

@@ -22,6 +22,23 @@ public:
     bool step(int value, const InterfaceRefs &refs);
     // The animation in progress, 0 for none.
     int running() const { return current; }
+    // What a replay keeps of it and puts back.
+    struct State {
+        int current = 0;
+        Panel *leaving = nullptr;
+        Panel *arriving = nullptr;
+        int leavingMotion = 0;
+        int arrivingMotion = 0;
+    };
+    State state() const { return {current, leaving, arriving, leavingMotion, arrivingMotion}; }
+    void restore(const State &s)
+    {
+        current = s.current;
+        leaving = s.leaving;
+        arriving = s.arriving;
+        leavingMotion = s.leavingMotion;
+        arrivingMotion = s.arrivingMotion;
+    }
 
 private:
     int current = 0;

@@ -11,6 +11,7 @@
 #include "input/MouseManager.h"
 #include "ui/InterfaceManager.h"
 #include "world/GameWorld.h"
+#include "world/ReplayRecorder.h"
 #include "world/map/GameMap.h"
 
 #include <QApplication>
@@ -31,12 +32,15 @@ GameEngine::GameEngine(QApplication *app, COvConsole *console_, const QString &m
     soundEngine = new SoundEngine(*this, modDirectory);
     soundEngine->loadEffects();
     repository = new AttributeRepository(*this, modDirectory);
-    gameWorld = new GameWorld(*this, modDirectory, *graphic, *graphic->interface, *soundEngine, *repository,
-                              *keyboardManager, *mouseManager, static_cast<std::uint32_t>(std::time(nullptr)));
+    const auto seed = static_cast<std::uint32_t>(std::time(nullptr));
+    recorder = new ReplayRecorder(*graphic, *this, modDirectory, seed);
+    gameWorld = new GameWorld(*this, modDirectory, *recorder, *graphic->interface, *soundEngine, *repository,
+                              *keyboardManager, *mouseManager, seed);
     graphic->attachMap(*gameWorld->map);
     mapPanel = new COvMapPanel(*gameWorld, *graphic);
     gameWorld->mapPanel = mapPanel;
     gameWorld->consoleVisible = [this] { return console && console->isVisible(); };
+    recorder->attach(*gameWorld, *keyboardManager, *mouseManager, *graphic->interface);
 }
 
 GameEngine::~GameEngine()
@@ -45,8 +49,12 @@ GameEngine::~GameEngine()
     // interface, which the game window owns. The panel works on the world: it goes before it.
     delete mapPanel;
     mapPanel = nullptr;
+    // A battle still running when the game ends is kept too.
+    recorder->finish();
     delete gameWorld;
     gameWorld = nullptr;
+    delete recorder;
+    recorder = nullptr;
     delete graphic;
     graphic = nullptr;
     delete repository;
@@ -68,7 +76,7 @@ void GameEngine::logMessage(const QString &text)
     }
     if (console)
         console->append(text);
-    const QByteArray line = plainLogText(text).toUtf8();
+    const QByteArray line = stderrLogText(text).toUtf8();
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);
@@ -77,11 +85,13 @@ void GameEngine::logMessage(const QString &text)
 void GameEngine::advance(int elapsed)
 {
     forEachFrameStep(elapsed, [this](int step, bool last) {
+        recorder->beforeStep(step, last);
         graphic->hoveredWidget = graphic->interface->update(step);
         gameWorld->hoveredWidget = graphic->hoveredWidget;
         soundEngine->maintain();
         gameWorld->tick(step, last);
         keyboardManager->update(step);
         mouseManager->update(step);
+        recorder->afterStep();
     });
 }

@@ -12,6 +12,7 @@ class GameWorld;
 class KeyboardManager;
 class MouseManager;
 class QApplication;
+class ReplayRecorder;
 class SoundEngine;
 
 // The one object that owns every long-lived part of the game and carries the two shared
@@ -37,6 +38,8 @@ public:
     KeyboardManager *keyboardManager = nullptr;
     MouseManager *mouseManager = nullptr;
     COvConsole *console = nullptr;
+    // Stands between the world and the game window and records every battle.
+    ReplayRecorder *recorder = nullptr;
     // The map editor's side window, hidden until the configuration opens it.
     COvMapPanel *mapPanel = nullptr;
 };

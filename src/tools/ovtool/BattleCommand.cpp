@@ -11,6 +11,7 @@
 #include "tools/ovtool/BattleReport.h"
 #include "tools/ovtool/BattleRunner.h"
 #include "tools/ovtool/BattleTimeline.h"
+#include "tools/ovtool/ReplayCommand.h"
 #include "world/GameWorld.h"
 #include "world/map/GameMap.h"
 
@@ -73,6 +74,8 @@ int battleCommand(const QStringList &args)
     bool usage = false;
     if (!parseBattleOptions(args, options, error, usage))
         return refuse(usage ? error + QStringLiteral(". Usage: ") + QLatin1String(kBattleUsage) : error);
+    if (!options.replayFile.isEmpty())
+        return replayCommand(options);
     if (!resolveBattleFiles(options, error))
         return refuse(error);
 
@@ -117,11 +120,11 @@ int battleCommand(const QStringList &args)
         }
         if (!story) {
             int winner = -1;
-            decided = sidesWithBases(battle, &winner) <= 1;
+            decided = sidesWithBases(battle, &winner) <= 1 && !options.fullTime;
             report.winner = winner;
         } else if (const int result = runner.world().scriptResult; result != 0) {
             // The script's `control` 4 (won: the player's team 0) or 5 (lost).
-            decided = true;
+            decided = !options.fullTime;
             report.winner = result == 4 ? 0 : -1;
             report.scriptResult = result == 4 ? QStringLiteral("won") : QStringLiteral("lost");
         }

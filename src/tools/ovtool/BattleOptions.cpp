@@ -11,7 +11,9 @@
 
 const char *const kBattleUsage =
     "ovtool battle MAPFILE [--mod DIR] [--side RACE[:ALLY[:COMMANDERS[:LEVEL]]]]... [--seed N] "
-    "[--ticks T | --seconds S] [--hash-every K] [--timeline SECONDS] [--no-script] [--json]";
+    "[--ticks T | --seconds S] [--hash-every K] [--timeline SECONDS] [--no-script] [--full-time] [--json] | "
+    "ovtool battle --replay FILE [--mod DIR] [--ticks T | --seconds S] [--hash-every K] [--timeline SECONDS] "
+    "[--json]";
 
 namespace {
 
@@ -88,14 +90,14 @@ bool secondsToTicks(double seconds, qint64 &ticks)
 bool parseBattleOptions(const QStringList &args, BattleOptions &options, QString &error, bool &usage)
 {
     usage = false;
-    bool ticksGiven = false, secondsGiven = false;
+    bool ticksGiven = false, secondsGiven = false, seedGiven = false;
     qint64 ticks = 0;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
         const bool takesValue = arg == QLatin1String("--mod") || arg == QLatin1String("--side")
                                 || arg == QLatin1String("--seed") || arg == QLatin1String("--ticks")
                                 || arg == QLatin1String("--seconds") || arg == QLatin1String("--hash-every")
-                                || arg == QLatin1String("--timeline");
+                                || arg == QLatin1String("--timeline") || arg == QLatin1String("--replay");
         if (takesValue && i + 1 >= args.size()) {
             error = arg + QStringLiteral(" needs a value");
             usage = true;
@@ -105,8 +107,12 @@ bool parseBattleOptions(const QStringList &args, BattleOptions &options, QString
         qint64 number = 0;
         if (arg == QLatin1String("--json")) {
             options.json = true;
+        } else if (arg == QLatin1String("--full-time")) {
+            options.fullTime = true;
         } else if (arg == QLatin1String("--no-script")) {
             options.noScript = true;
+        } else if (arg == QLatin1String("--replay")) {
+            options.replayFile = value;
         } else if (arg == QLatin1String("--mod")) {
             options.modDirectory = value;
         } else if (arg == QLatin1String("--side")) {
@@ -125,6 +131,7 @@ bool parseBattleOptions(const QStringList &args, BattleOptions &options, QString
                 return false;
             }
             options.seed = std::uint32_t(number);
+            seedGiven = true;
         } else if (arg == QLatin1String("--ticks")) {
             if (!wholeNumber(value, ticks) || ticks < 0 || ticks > kMaxTicks) {
                 error = QStringLiteral("--ticks %1: not a whole number from 0 to %2").arg(value).arg(kMaxTicks);
@@ -163,6 +170,22 @@ bool parseBattleOptions(const QStringList &args, BattleOptions &options, QString
             usage = true;
             return false;
         }
+    }
+    if (!options.replayFile.isEmpty()) {
+        // The recording brings its map, sides and seed.
+        if (!options.mapFile.isEmpty() || options.sidesGiven || seedGiven || options.noScript || options.fullTime) {
+            error = QStringLiteral("--replay brings its own map, sides and seed");
+            usage = true;
+            return false;
+        }
+        if (ticksGiven && secondsGiven) {
+            error = QStringLiteral("--ticks and --seconds both say how long; give one");
+            usage = true;
+            return false;
+        }
+        options.ticksGiven = ticksGiven || secondsGiven;
+        options.ticks = ticks;
+        return true;
     }
     if (options.mapFile.isEmpty()) {
         error = QStringLiteral("no map given");

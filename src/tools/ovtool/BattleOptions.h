@@ -41,6 +41,11 @@ struct BattleOptions {
     int timelineEvery = 0; // ticks between two lines of the battle's course on standard error; 0 none
     bool json = false;
     bool noScript = false;
+    // Run every tick asked for, even after the battle was decided (soak runs).
+    bool fullTime = false;
+    bool ticksGiven = false;
+    // A game's recording to play instead of a battle of the options' own (`--replay FILE`).
+    QString replayFile;
 };
 
 // The usage line of `ovtool battle`.

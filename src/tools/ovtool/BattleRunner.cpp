@@ -13,7 +13,7 @@
 
 void StderrLog::logMessage(const QString &text)
 {
-    std::fprintf(stderr, "%s\n", plainLogText(text).toUtf8().constData());
+    std::fprintf(stderr, "%s\n", stderrLogText(text).toUtf8().constData());
 }
 
 namespace {
@@ -29,13 +29,14 @@ void silenceSound()
 
 } // namespace
 
-BattleRunner::BattleRunner(LogSink &log, const QString &modName, std::uint32_t seed)
+BattleRunner::BattleRunner(LogSink &log, const QString &modName, std::uint32_t seed,
+                           std::unique_ptr<HeadlessWindow> window)
 {
     // The engine's order: input, the window with its interface, sound, definitions, world.
     m_keyboard = std::make_unique<KeyboardManager>();
     m_mouse = std::make_unique<MouseManager>();
     m_ui = std::make_unique<InterfaceManager>(log, *m_mouse, *m_keyboard);
-    m_window = std::make_unique<HeadlessWindow>();
+    m_window = window ? std::move(window) : std::make_unique<HeadlessWindow>();
     silenceSound();
     m_sound = std::make_unique<SoundEngine>(log, modName);
     m_repository = std::make_unique<AttributeRepository>(log, modName);

@@ -2,6 +2,7 @@
 
 #include "common/LogSink.h"
 #include "tools/ovtool/BattleOptions.h"
+#include "world/HeadlessWindow.h"
 
 #include <QString>
 
@@ -11,7 +12,6 @@
 
 class AttributeRepository;
 class GameWorld;
-class HeadlessWindow;
 class InterfaceManager;
 class KeyboardManager;
 class MouseManager;
@@ -29,7 +29,9 @@ public:
 class BattleRunner {
 public:
     // `modName` is the mod's directory name in the working directory, as the game takes it.
-    BattleRunner(LogSink &log, const QString &modName, std::uint32_t seed);
+    // `window` stands in for the window that draws nothing (a replay's answers the recorded ones).
+    BattleRunner(LogSink &log, const QString &modName, std::uint32_t seed,
+                 std::unique_ptr<HeadlessWindow> window = nullptr);
     ~BattleRunner();
     BattleRunner(const BattleRunner &) = delete;
     BattleRunner &operator=(const BattleRunner &) = delete;
@@ -42,6 +44,9 @@ public:
     void tick();
 
     GameWorld &world() { return *m_world; }
+    KeyboardManager &keyboard() { return *m_keyboard; }
+    MouseManager &mouse() { return *m_mouse; }
+    InterfaceManager &ui() { return *m_ui; }
     const AttributeRepository &repository() const { return *m_repository; }
 
 private:

@@ -318,6 +318,11 @@ TEST(OvtoolBattle, RefusedInputIsOneLineAndStatusTwo)
         {{mod.dir.filePath("nomod/map/duel.ovm")}, "not a mod (no readable race.xml)"},
         {{mod.dir.filePath("onerace/map/duel.ovm"), "--side", "1", "--side", "2"}, "unknown race 2: the mod has 1"},
         {{builtMap("story1"), "--side", "1"}, "add --no-script"},
+        {{"--replay", mod.dir.filePath("none.ovr")}, "no such replay file"},
+        {{"--replay", mod.path + "/map/duel.xml"}, "not a replay file"},
+        {{"--replay", mod.path + "/map/duel.xml", duel}, "brings its own map"},
+        {{"--replay", mod.path + "/map/duel.xml", "--seed", "3"}, "brings its own map"},
+        {{"--replay", mod.path + "/map/duel.xml", "--full-time"}, "brings its own map"},
     };
     for (const Case &c : cases) {
         const ProgramRun run = battle(c.args);
