@@ -12,6 +12,7 @@
 #include "sim/StrengthRatio.h"
 #include "world/map/GameMap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -21,8 +22,10 @@ constexpr int kDecisionDelay = 2000;  // milliseconds, drawn below this
 constexpr int kSavingDelay = 10000;   // the builder waits at least this while it saves up
 constexpr int kSavingSpread = 5000;   // … and up to this much longer
 constexpr float kAffordRepair = 0.7f; // durability it must be able to pay back to
-constexpr int kBases = 0;             // index of `buildingtype` 1 in the team's lists
-constexpr int kTowers = 3;            // index of `buildingtype` 4
+// A flagship that stopped short of docking aims this far into the docking reach.
+constexpr float kWellWithinReach = 0.75f;
+constexpr int kBases = 0;  // index of `buildingtype` 1 in the team's lists
+constexpr int kTowers = 3; // index of `buildingtype` 4
 constexpr int kTravel = 0;
 
 struct Context {
@@ -89,6 +92,34 @@ bool canPayRepair(const Unit &f, const UnitDefinition &d)
     return f.durability + f.points / std::max(d.pointmultiplier, 0.0001f) >= kAffordRepair * d.durability;
 }
 
+// A way that ended outside docking reach would leave the flagship waiting there, hurt, for the
+// rest of the battle: its arrival radius can be wider than the reach, and a way it could not fly
+// is given up where it stopped. Close by, it flies straight at a point beyond the base's centre,
+// so that it arrives well within reach; farther off it chooses its base again and heads there.
+void approachBase(Context &c)
+{
+    Unit &f = c.flagship;
+    const Unit *b = c.battle.unit(c.slot.base);
+    const UnitDefinition *bd = b ? unitDefinition(c.battle, *b) : nullptr;
+    if (!bd)
+        return;
+    const float reach = 2.0f * bd->radius + c.definition.radius;
+    const float arrival = arrivalRadius(c.battle, f);
+    const float dx = b->x - f.x, dy = b->y - f.y;
+    const float distance = std::hypot(dx, dy);
+    if (distance > arrival + reach) {
+        c.slot.base = randomBase(c);
+        headForBase(c, c.slot.base, false);
+        return;
+    }
+    const float beyond = std::max(0.0f, arrival - kWellWithinReach * reach) / std::max(distance, 0.001f);
+    f.mode = kTravel;
+    f.homeX = b->x + dx * beyond;
+    f.homeY = b->y + dy * beyond;
+    f.route[0] = -1;
+    f.routeLength = 1;
+}
+
 // Returns the wait before the next decision.
 float repair(Context &c, const StrategyHooks &hooks)
 {
@@ -111,7 +142,11 @@ float repair(Context &c, const StrategyHooks &hooks)
         dock(c.battle, c.index, -1);
         f.retaliate = true;
         c.slot.base = -1;
-    } else if (f.routeLength == 0 && dock(c.battle, c.index, c.slot.base)) {
+    } else if (f.routeLength == 0) {
+        if (!dock(c.battle, c.index, c.slot.base)) {
+            approachBase(c);
+            return nextDelay(c);
+        }
         ++c.team.repairs;
         if (hooks.repairDocked)
             return hooks.repairDocked(c.slotIndex, c.index, c.slot.base);
