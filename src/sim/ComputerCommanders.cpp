@@ -334,12 +334,13 @@ void commanderDecision(Battle &battle, const GameMap *map, int slotIndex, const 
     if (!slot.used || !d || f->team < 0 || f->team >= Battle::kTeams)
         return;
     Context c{battle, map, slot, slotIndex, slot.unit, *f, *d, battle.teams[size_t(f->team)]};
-    // A hurt flagship that cannot pay for its repair and has no base chosen goes on with its
-    // work: waiting for a repair it can never afford would leave it idle for the rest of the
-    // battle.
+    // A hurt flagship that cannot pay for its repair, or whose team has no base left to repair
+    // it, goes on with its work unless it has a base chosen: waiting for a repair it can never
+    // have would leave it idle for the rest of the battle.
     const float repairBelow = difficultyRules(c.team.difficulty).repairBelow;
+    const bool canRepair = canPayRepair(*f, *d) && !bases(c.team).empty();
     const bool hurt =
-        d->buildingtype == 0 && f->durability < d->durability * repairBelow && (slot.base >= 0 || canPayRepair(*f, *d));
+        d->buildingtype == 0 && f->durability < d->durability * repairBelow && (slot.base >= 0 || canRepair);
     const bool repairing = f->dockedIn >= 0 || hurt;
     if (repairing)
         slot.timer = repair(c, hooks);

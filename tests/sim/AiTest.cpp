@@ -518,3 +518,19 @@ TEST_F(Ai, AHurtFlagshipThatStoppedShortOfItsBaseGoesOnUntilItDocks)
         EXPECT_LE(decisions, 3) << c.what;
     }
 }
+
+TEST_F(Ai, AHurtFlagshipOfATeamWithoutBasesGoesOnWithItsWork)
+{
+    chain(3);
+    map.startPoints = {2};
+    const int f = make(Fighter, 100, 300, 1);
+    const int slot = battle.addCommander(1, QStringLiteral("A"));
+    battle.commanders[size_t(slot)].unit = f;
+    unit(f).durability = 40.0f;
+    unit(f).points = 100.0f; // it could pay, but there is nowhere to be repaired
+    commanderDecision(battle, &map, slot);
+    EXPECT_EQ(battle.commanders[size_t(slot)].base, -1);
+    EXPECT_TRUE(unit(f).retaliate);
+    EXPECT_FLOAT_EQ(unit(f).homeX, 300.0f) << "it roams to a start way-point";
+    EXPECT_GT(unit(f).routeLength, 0);
+}
