@@ -377,7 +377,9 @@ void computerCommanders(Battle &battle, const GameMap *map, float elapsed, const
         CommanderSlot &slot = battle.commanders[size_t(s)];
         const Unit *f = battle.unit(slot.unit);
         // The human's flagship is the human's; in a battle nobody plays it is flown like the rest.
-        if (!slot.used || !f || !f->ai || isCapsule(battle, *f))
+        // A flagship back from its capsule waits in the base on the capsule's turn, which lets it
+        // out turned round: deciding for it now would undock it early as if it were repaired.
+        if (!slot.used || !f || !f->ai || isCapsule(battle, *f) || slot.rearming)
             continue;
         slot.timer -= elapsed;
         if (slot.timer <= 0.0f)
