@@ -342,6 +342,13 @@ void commanderDecision(Battle &battle, const GameMap *map, int slotIndex, const 
     const bool hurt =
         d->buildingtype == 0 && f->durability < d->durability * repairBelow && (slot.base >= 0 || canRepair);
     const bool repairing = f->dockedIn >= 0 || hurt;
+    if (!repairing && slot.base >= 0) {
+        // A repair given up on the way (a skill mended the flagship) leaves no base chosen and
+        // retaliation on, as docking would have: a base still chosen would have the next repair
+        // wait at the end of whatever way the flagship is on instead of heading there.
+        slot.base = -1;
+        f->retaliate = true;
+    }
     if (repairing)
         slot.timer = repair(c, hooks);
     else if (c.team.builderSlot == slotIndex)

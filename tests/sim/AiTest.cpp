@@ -547,3 +547,30 @@ TEST_F(Ai, AHurtFlagshipOfATeamWithoutBasesGoesOnWithItsWork)
     EXPECT_FLOAT_EQ(unit(f).homeX, 300.0f) << "it roams to a start way-point";
     EXPECT_GT(unit(f).routeLength, 0);
 }
+
+TEST_F(Ai, ARepairGivenUpOnTheWayLeavesNoBaseChosen)
+{
+    chain(3);
+    const int depot = make(Depot, 100, 100);
+    const int f = make(Fighter, 300, 100);
+    const int slot = battle.addCommander(0, QStringLiteral("A"));
+    battle.commanders[size_t(slot)].unit = f;
+    battle.teams[0].buildings[0] = {depot};
+    unit(f).points = 100.0f;
+    unit(f).durability = 40.0f;
+    commanderDecision(battle, &map, slot);
+    ASSERT_EQ(battle.commanders[size_t(slot)].base, depot);
+    EXPECT_FALSE(unit(f).retaliate);
+    // Mended on the way, it goes back to its work as before.
+    unit(f).durability = 100.0f;
+    commanderDecision(battle, &map, slot);
+    EXPECT_EQ(battle.commanders[size_t(slot)].base, -1);
+    EXPECT_TRUE(unit(f).retaliate);
+    // Hurt again far off on another way, it heads for a base at once.
+    unit(f).x = 300.0f;
+    setDestination(battle, &map, f, 300.0f, 400.0f);
+    unit(f).durability = 40.0f;
+    commanderDecision(battle, &map, slot);
+    EXPECT_FLOAT_EQ(unit(f).homeX, 100.0f);
+    EXPECT_FLOAT_EQ(unit(f).homeY, 100.0f);
+}
