@@ -66,11 +66,6 @@ void Battle::removeUnit(int index)
     for (CommanderSlot &c : commanders)
         if (c.unit == index)
             c.unit = -1;
-    // A unit docked in a building that is gone is out in the open again: left docked it would
-    // neither think nor be seen, nor come to harm, for the rest of the battle.
-    for (Unit &u : units)
-        if (u.active && u.dockedIn == index)
-            u.dockedIn = -1;
     // A strategic target that is gone is no target: its point stays where the fight was.
     for (Team &t : teams)
         if (t.strategicUnit == index)

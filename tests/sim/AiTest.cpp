@@ -382,19 +382,6 @@ TEST_F(Ai, AStrategicTargetThatIsGoneIsForgottenAndItsSlotNotChased)
     EXPECT_EQ(battle.teams[0].strategicUnit, -1);
 }
 
-TEST_F(Ai, AUnitDockedInABuildingThatIsGoneIsOutAgain)
-{
-    const int depot = make(Depot, 100, 100);
-    const int other = make(Depot, 300, 100);
-    const int f = make(Fighter, 110, 100);
-    const int g = make(Fighter, 310, 100);
-    ASSERT_TRUE(dock(battle, f, depot));
-    ASSERT_TRUE(dock(battle, g, other));
-    battle.removeUnit(depot);
-    EXPECT_EQ(unit(f).dockedIn, -1) << "it thinks and can be seen again";
-    EXPECT_EQ(unit(g).dockedIn, other);
-}
-
 TEST_F(Ai, TheBuildersWorkPassesToTheNextCommanderStillFlying)
 {
     const int first = battle.addCommander(1, QStringLiteral("A"));
