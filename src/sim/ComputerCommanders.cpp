@@ -12,6 +12,7 @@
 #include "sim/StrengthRatio.h"
 #include "world/map/GameMap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -21,8 +22,10 @@ constexpr int kDecisionDelay = 2000;  // milliseconds, drawn below this
 constexpr int kSavingDelay = 10000;   // the builder waits at least this while it saves up
 constexpr int kSavingSpread = 5000;   // … and up to this much longer
 constexpr float kAffordRepair = 0.7f; // durability it must be able to pay back to
-constexpr int kBases = 0;             // index of `buildingtype` 1 in the team's lists
-constexpr int kTowers = 3;            // index of `buildingtype` 4
+// A flagship that stopped short of docking aims this far into the docking reach.
+constexpr float kWellWithinReach = 0.75f;
+constexpr int kBases = 0;  // index of `buildingtype` 1 in the team's lists
+constexpr int kTowers = 3; // index of `buildingtype` 4
 constexpr int kTravel = 0;
 
 struct Context {
@@ -89,6 +92,34 @@ bool canPayRepair(const Unit &f, const UnitDefinition &d)
     return f.durability + f.points / std::max(d.pointmultiplier, 0.0001f) >= kAffordRepair * d.durability;
 }
 
+// A way that ended outside docking reach would leave the flagship waiting there, hurt, for the
+// rest of the battle: its arrival radius can be wider than the reach, and a way it could not fly
+// is given up where it stopped. Close by, it flies straight at a point beyond the base's centre,
+// so that it arrives well within reach; farther off it chooses its base again and heads there.
+void approachBase(Context &c)
+{
+    Unit &f = c.flagship;
+    const Unit *b = c.battle.unit(c.slot.base);
+    const UnitDefinition *bd = b ? unitDefinition(c.battle, *b) : nullptr;
+    if (!bd)
+        return;
+    const float reach = 2.0f * bd->radius + c.definition.radius;
+    const float arrival = arrivalRadius(c.battle, f);
+    const float dx = b->x - f.x, dy = b->y - f.y;
+    const float distance = std::hypot(dx, dy);
+    if (distance > arrival + reach) {
+        c.slot.base = randomBase(c);
+        headForBase(c, c.slot.base, false);
+        return;
+    }
+    const float beyond = std::max(0.0f, arrival - kWellWithinReach * reach) / std::max(distance, 0.001f);
+    f.mode = kTravel;
+    f.homeX = b->x + dx * beyond;
+    f.homeY = b->y + dy * beyond;
+    f.route[0] = -1;
+    f.routeLength = 1;
+}
+
 // Returns the wait before the next decision.
 float repair(Context &c, const StrategyHooks &hooks)
 {
@@ -111,7 +142,11 @@ float repair(Context &c, const StrategyHooks &hooks)
         dock(c.battle, c.index, -1);
         f.retaliate = true;
         c.slot.base = -1;
-    } else if (f.routeLength == 0 && dock(c.battle, c.index, c.slot.base)) {
+    } else if (f.routeLength == 0) {
+        if (!dock(c.battle, c.index, c.slot.base)) {
+            approachBase(c);
+            return nextDelay(c);
+        }
         ++c.team.repairs;
         if (hooks.repairDocked)
             return hooks.repairDocked(c.slotIndex, c.index, c.slot.base);
@@ -299,13 +334,21 @@ void commanderDecision(Battle &battle, const GameMap *map, int slotIndex, const 
     if (!slot.used || !d || f->team < 0 || f->team >= Battle::kTeams)
         return;
     Context c{battle, map, slot, slotIndex, slot.unit, *f, *d, battle.teams[size_t(f->team)]};
-    // A hurt flagship that cannot pay for its repair and has no base chosen goes on with its
-    // work: waiting for a repair it can never afford would leave it idle for the rest of the
-    // battle.
+    // A hurt flagship that cannot pay for its repair, or whose team has no base left to repair
+    // it, goes on with its work unless it has a base chosen: waiting for a repair it can never
+    // have would leave it idle for the rest of the battle.
     const float repairBelow = difficultyRules(c.team.difficulty).repairBelow;
+    const bool canRepair = canPayRepair(*f, *d) && !bases(c.team).empty();
     const bool hurt =
-        d->buildingtype == 0 && f->durability < d->durability * repairBelow && (slot.base >= 0 || canPayRepair(*f, *d));
+        d->buildingtype == 0 && f->durability < d->durability * repairBelow && (slot.base >= 0 || canRepair);
     const bool repairing = f->dockedIn >= 0 || hurt;
+    if (!repairing && slot.base >= 0) {
+        // A repair given up on the way (a skill mended the flagship) leaves no base chosen and
+        // retaliation on, as docking would have: a base still chosen would have the next repair
+        // wait at the end of whatever way the flagship is on instead of heading there.
+        slot.base = -1;
+        f->retaliate = true;
+    }
     if (repairing)
         slot.timer = repair(c, hooks);
     else if (c.team.builderSlot == slotIndex)
@@ -341,7 +384,9 @@ void computerCommanders(Battle &battle, const GameMap *map, float elapsed, const
         CommanderSlot &slot = battle.commanders[size_t(s)];
         const Unit *f = battle.unit(slot.unit);
         // The human's flagship is the human's; in a battle nobody plays it is flown like the rest.
-        if (!slot.used || !f || !f->ai || isCapsule(battle, *f))
+        // A flagship back from its capsule waits in the base on the capsule's turn, which lets it
+        // out turned round: deciding for it now would undock it early as if it were repaired.
+        if (!slot.used || !f || !f->ai || isCapsule(battle, *f) || slot.rearming)
             continue;
         slot.timer -= elapsed;
         if (slot.timer <= 0.0f)

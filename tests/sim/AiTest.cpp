@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -471,3 +472,92 @@ TEST_F(Ai, StrengthRatioFavoursTheArmedAndIsSymmetric)
 }
 
 } // namespace
+
+TEST_F(Ai, AHurtFlagshipThatStoppedShortOfItsBaseGoesOnUntilItDocks)
+{
+    // Reach: 2 × 10 (depot) + 3 (fighter) = 23; the fighter's way home ends within 25 of it.
+    struct Case {
+        const char *what;
+        float x;
+    };
+    const Case cases[] = {{"stopped within its arrival radius", 124.0f}, {"gave its way up far off", 180.0f}};
+    for (const Case &c : cases) {
+        battle.clearTables();
+        for (int t = 0; t < 3; ++t) {
+            battle.teams[size_t(t)].exists = true;
+            battle.teams[size_t(t)].allowAll();
+        }
+        const int depot = make(Depot, 100, 100);
+        const int f = make(Fighter, c.x, 100);
+        const int slot = battle.addCommander(0, QStringLiteral("A"));
+        battle.commanders[size_t(slot)].unit = f;
+        battle.commanders[size_t(slot)].base = depot;
+        unit(f).durability = 40.0f;
+        unit(f).points = 100.0f;
+        unit(f).homeX = c.x;
+        unit(f).homeY = 100.0f;
+        battle.teams[0].buildings[0] = {depot};
+        // Waiting where it stopped would never dock: each decision sends it on again.
+        int decisions = 0;
+        while (unit(f).dockedIn < 0 && decisions < 20) {
+            commanderDecision(battle, nullptr, slot);
+            ++decisions;
+            ASSERT_TRUE(unit(f).dockedIn >= 0 || unit(f).routeLength > 0) << c.what;
+            // Flown straight along its way until the way is done.
+            for (int step = 0; step < 1000 && unit(f).routeLength > 0; ++step) {
+                const float dx = unit(f).homeX - unit(f).x, dy = unit(f).homeY - unit(f).y;
+                const float d = std::hypot(dx, dy);
+                if (d > 0.5f) {
+                    unit(f).x += dx / d * 0.5f;
+                    unit(f).y += dy / d * 0.5f;
+                }
+                followRoute(battle, nullptr, f);
+            }
+        }
+        EXPECT_EQ(unit(f).dockedIn, depot) << c.what;
+        EXPECT_LE(decisions, 3) << c.what;
+    }
+}
+
+TEST_F(Ai, AHurtFlagshipOfATeamWithoutBasesGoesOnWithItsWork)
+{
+    chain(3);
+    map.startPoints = {2};
+    const int f = make(Fighter, 100, 300, 1);
+    const int slot = battle.addCommander(1, QStringLiteral("A"));
+    battle.commanders[size_t(slot)].unit = f;
+    unit(f).durability = 40.0f;
+    unit(f).points = 100.0f; // it could pay, but there is nowhere to be repaired
+    commanderDecision(battle, &map, slot);
+    EXPECT_EQ(battle.commanders[size_t(slot)].base, -1);
+    EXPECT_TRUE(unit(f).retaliate);
+    EXPECT_FLOAT_EQ(unit(f).homeX, 300.0f) << "it roams to a start way-point";
+    EXPECT_GT(unit(f).routeLength, 0);
+}
+
+TEST_F(Ai, ARepairGivenUpOnTheWayLeavesNoBaseChosen)
+{
+    chain(3);
+    const int depot = make(Depot, 100, 100);
+    const int f = make(Fighter, 300, 100);
+    const int slot = battle.addCommander(0, QStringLiteral("A"));
+    battle.commanders[size_t(slot)].unit = f;
+    battle.teams[0].buildings[0] = {depot};
+    unit(f).points = 100.0f;
+    unit(f).durability = 40.0f;
+    commanderDecision(battle, &map, slot);
+    ASSERT_EQ(battle.commanders[size_t(slot)].base, depot);
+    EXPECT_FALSE(unit(f).retaliate);
+    // Mended on the way, it goes back to its work as before.
+    unit(f).durability = 100.0f;
+    commanderDecision(battle, &map, slot);
+    EXPECT_EQ(battle.commanders[size_t(slot)].base, -1);
+    EXPECT_TRUE(unit(f).retaliate);
+    // Hurt again far off on another way, it heads for a base at once.
+    unit(f).x = 300.0f;
+    setDestination(battle, &map, f, 300.0f, 400.0f);
+    unit(f).durability = 40.0f;
+    commanderDecision(battle, &map, slot);
+    EXPECT_FLOAT_EQ(unit(f).homeX, 100.0f);
+    EXPECT_FLOAT_EQ(unit(f).homeY, 100.0f);
+}

@@ -2,6 +2,7 @@
 
 #include "sim/CommanderCareer.h"
 #include "sim/Commanders.h"
+#include "sim/ComputerCommanders.h"
 
 using namespace economy;
 
@@ -150,6 +151,27 @@ TEST(Capsule, TheComputersCapsuleWaitsInTheNearestBaseThenLeaves)
     EXPECT_EQ(out.dockedIn, -1);
     EXPECT_FLOAT_EQ(out.a, 180.0f);
     EXPECT_TRUE(out.type == Flagship || out.type == Frigate);
+}
+
+TEST(Capsule, TheComputersStrategyLeavesTheWaitInTheBaseToTheCapsulesTurn)
+{
+    Fixture f;
+    const int base = f.make(Base, 2, 120.0f, 100.0f);
+    f.hooks.routeLength = [](int) { return 1; };
+    const int slot = f.commander(Capsule, Rookie, 2, 100.0f, 100.0f);
+    commanderTurns(f.battle, 14, f.hooks);
+    const int unit = f.battle.commanders[size_t(slot)].unit;
+    ASSERT_EQ(f.unit(unit).dockedIn, base);
+    // Both run every tick, as in the game: the strategy's repair rule, which undocks a docked
+    // flagship, must not cut the wait short nor take the turn round and the change of unit.
+    int steps = 0;
+    while (f.battle.commanders[size_t(slot)].unit == unit && f.unit(unit).dockedIn >= 0 && steps < 1000) {
+        commanderTurns(f.battle, 14, f.hooks);
+        computerCommanders(f.battle, nullptr, 14.0f);
+        ++steps;
+    }
+    EXPECT_EQ(steps, 144);
+    EXPECT_FLOAT_EQ(f.flown(slot).a, 180.0f);
 }
 
 TEST(Repair, PaysTheMissingDurabilityFromThePointsAndRefillsTheMagazines)
