@@ -1,30 +1,10 @@
 #pragma once
 
-#include <QImage>
+#include "render/PicturePreparation.h"
+
 #include <QString>
-#include <QStringList>
 
-// A picture read and made ready for upload, without OpenGL: safe on any thread.
-struct PreparedPicture {
-    // The picture as decoded.
-    QImage decoded;
-    // RGBA bytes with the bottom row first, as OpenGL takes them.
-    QImage rgba;
-    // Every pixel fully opaque.
-    bool opaque = true;
-    bool isNull() const { return rgba.isNull(); }
-};
-
-// Reads and converts a picture; a null result when the file does not decode.
-PreparedPicture preparePicture(const QString &path);
-PreparedPicture preparePicture(const QImage &image);
-
-// Starts reading the given pictures on worker threads, so that a loadTexture of the same path
-// later takes the result instead of reading the file itself. A hint only: a path never asked
-// for is dropped by dropPreparedPictures, one asked for but not started is read as usual.
-void prepareInBackground(const QStringList &paths);
-// Waits for the workers and forgets what nobody took.
-void dropPreparedPictures();
+class QImage;
 
 // The one loader that turns a picture into a texture: mipmapped RGBA, minified
 // linear-within-nearest-mipmap, magnified linear. Needs a current OpenGL context.

@@ -494,6 +494,7 @@ void COvGraphic::initializeGL()
         return;
     glInitialized = true;
     logMessage(QStringLiteral("<font color=lime>初始化OpenGL</font>"));
+    buildPreparedMipmaps();
 
     renderer->setBaseState();
     zoomInput = yawInput = pitchInput = 0.0f;
