@@ -35,8 +35,8 @@ PreparedPicture preparePicture(const QImage &image);
 void prepareInBackground(const QStringList &paths);
 // Starts building the mipmaps of the pictures asked for so far, each on a worker with an
 // offscreen context of its own. Call it from the application's thread once the window's
-// context is made: making the first context of the process loads the driver, which the
-// window would otherwise do in parallel with nothing.
+// context is made: the first surface of the process loads the driver on the thread that
+// makes it, and made earlier it would hold up the window's start by as much.
 void buildPreparedMipmaps();
 // Waits for the workers and forgets what nobody took.
 void dropPreparedPictures();
