@@ -99,7 +99,7 @@ PreparedPicture withLevels(std::shared_future<PreparedPicture> decoded, QOffscre
 
 } // namespace
 
-PreparedPicture preparePicture(const QImage &image)
+PreparedPicture preparePicture(const QImage &image, bool findOpacity)
 {
     PreparedPicture picture;
     if (image.isNull())
@@ -108,16 +108,17 @@ PreparedPicture preparePicture(const QImage &image)
     // One conversion, then the rows turned over in place: no third copy of the picture.
     picture.rgba = image.convertToFormat(QImage::Format_RGBA8888);
     picture.rgba.mirror();
-    picture.opaque = !image.hasAlphaChannel() || allOpaque(picture.rgba);
+    if (findOpacity)
+        picture.opaque = !image.hasAlphaChannel() || allOpaque(picture.rgba);
     return picture;
 }
 
-PreparedPicture preparePicture(const QString &path)
+PreparedPicture preparePicture(const QString &path, bool findOpacity)
 {
     QImage image;
     if (!image.load(path) || image.isNull())
         return {};
-    return preparePicture(image);
+    return preparePicture(image, findOpacity);
 }
 
 void prepareInBackground(const QStringList &paths)

@@ -13,7 +13,7 @@ struct PreparedPicture {
     QImage decoded;
     // RGBA bytes with the bottom row first, as OpenGL takes them.
     QImage rgba;
-    // Every pixel fully opaque.
+    // Every pixel fully opaque; looked for only when asked for, true otherwise.
     bool opaque = true;
     // The mipmap levels made ahead, largest first, when a worker had an OpenGL context of its
     // own: those that the loader would make from rgba, byte for byte.
@@ -26,8 +26,8 @@ struct PreparedPicture {
 };
 
 // Reads and converts a picture; a null result when the file does not decode.
-PreparedPicture preparePicture(const QString &path);
-PreparedPicture preparePicture(const QImage &image);
+PreparedPicture preparePicture(const QString &path, bool findOpacity = true);
+PreparedPicture preparePicture(const QImage &image, bool findOpacity = true);
 
 // Starts reading the given pictures on worker threads, so that a loadTexture of the same path
 // later takes the result instead of doing the work itself. A hint only: a path never asked for

@@ -24,14 +24,14 @@ unsigned createTexture(const PreparedPicture &picture)
 
 unsigned createTexture(const QImage &image)
 {
-    return createTexture(preparePicture(image));
+    return createTexture(preparePicture(image, false));
 }
 
 bool loadTexture(const QString &path, unsigned *textureOut, QImage *imageOut, bool *opaqueOut)
 {
     PreparedPicture picture;
     if (!takePrepared(path, &picture))
-        picture = preparePicture(path);
+        picture = preparePicture(path, opaqueOut != nullptr);
     if (picture.isNull())
         return false;
     if (imageOut)
