@@ -85,10 +85,16 @@ TEST(PicturePreparation, MipmapsBuiltAheadAreTheLoadersOwn)
         ASSERT_EQ(worker.size(), loader.size());
         for (size_t i = 0; i < worker.size(); ++i)
             EXPECT_TRUE(worker[i] == loader[i]) << "level " << i;
-        GLint minify = 0;
-        glBindTexture(GL_TEXTURE_2D, fromWorker);
-        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minify);
-        EXPECT_EQ(minify, GL_LINEAR_MIPMAP_NEAREST);
+        // And the same state around them.
+        for (const GLenum parameter : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER, GL_TEXTURE_BASE_LEVEL,
+                                       GL_TEXTURE_MAX_LEVEL, GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) {
+            GLint byWorker = -1, byLoader = -2;
+            glBindTexture(GL_TEXTURE_2D, fromWorker);
+            glGetTexParameteriv(GL_TEXTURE_2D, parameter, &byWorker);
+            glBindTexture(GL_TEXTURE_2D, fromLoader);
+            glGetTexParameteriv(GL_TEXTURE_2D, parameter, &byLoader);
+            EXPECT_EQ(byWorker, byLoader) << "parameter " << parameter;
+        }
         glDeleteTextures(1, &fromWorker);
         glDeleteTextures(1, &fromLoader);
     }
