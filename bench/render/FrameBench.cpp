@@ -1,7 +1,8 @@
 // Frames of the game's own window at 1280 x 1024 with the default mod: an empty frame, the
 // start screen, and the default skirmish map with the glow on and off. With --startup it
 // prints instead the milliseconds from entering main to the first frame of the start screen
-// and the resident memory then, and exits (bench/report.sh sets it beside the minimal window).
+// and the resident memory then, and exits (bench/report.sh sets it beside the minimal window);
+// --startup FILE saves a picture of the start screen as well.
 //
 // Run from the build directory, where the default mod "ov" is:  xvfb-run -a ./frame_bench
 #include "app/orvane/COvGraphic.h"
@@ -77,6 +78,9 @@ int main(int argc, char **argv)
         QObject::connect(&window, &QOpenGLWidget::frameSwapped, &app, [&] {
             std::printf("first frame: %.1f ms\nresident memory: %.1f MB\n", double(sinceStart.nsecsElapsed()) / 1e6,
                         residentMegabytes());
+            // The picture of the start screen, to set beside one of another build.
+            if (argc > 2 && !window.grabFramebuffer().save(QString::fromLocal8Bit(argv[2]), "PNG"))
+                std::fprintf(stderr, "frame_bench: the start screen was not saved\n");
             app.quit();
         });
         window.show();

@@ -1,32 +1,44 @@
 #include "render/TextureLoader.h"
 
 #include <GL/glew.h>
-#include <GL/glu.h>
 
-#include <QImage>
-
-unsigned createTexture(const QImage &image)
+unsigned createTexture(const PreparedPicture &picture)
 {
-    // OpenGL wants RGBA bytes with the bottom row first.
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888).mirrored();
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, rgba.width(), rgba.height(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.constBits());
+    if (picture.levels.empty()) {
+        buildMipmaps(picture.rgba);
+    } else {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        for (size_t level = 0; level < picture.levels.size(); ++level) {
+            const PreparedPicture::Level &l = picture.levels[level];
+            glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA, l.width, l.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         l.bytes.constData());
+        }
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     return name;
 }
 
-bool loadTexture(const QString &path, unsigned *textureOut, QImage *imageOut)
+unsigned createTexture(const QImage &image)
 {
-    QImage image;
-    if (!image.load(path) || image.isNull())
+    return createTexture(preparePicture(image, false));
+}
+
+bool loadTexture(const QString &path, unsigned *textureOut, QImage *imageOut, bool *opaqueOut)
+{
+    PreparedPicture picture;
+    if (!takePrepared(path, &picture))
+        picture = preparePicture(path, opaqueOut != nullptr);
+    if (picture.isNull())
         return false;
     if (imageOut)
-        *imageOut = image;
-    const unsigned name = createTexture(image);
+        *imageOut = picture.decoded;
+    if (opaqueOut)
+        *opaqueOut = picture.opaque;
+    const unsigned name = createTexture(picture);
     if (textureOut)
         *textureOut = name;
     return true;

@@ -18,6 +18,7 @@
 #include "render/ui/InterfaceRenderer.h"
 #include "ui/InterfaceManager.h"
 #include "world/GameWorld.h"
+#include "world/MenuBackground.h"
 #include "world/map/GameMap.h"
 #include "world/mapedit/MapEditPanel.h"
 
@@ -72,12 +73,28 @@ COvGraphic::COvGraphic(EngineLink &engine_, KeyboardManager &keyboard_, MouseMan
     scene->drawEditorOverlays = [this] { drawMapEditing(); };
     resetFrameClock();
     timerId = startTimer(1, Qt::PreciseTimer);
+    readStartScreenAhead();
+}
+
+void COvGraphic::readStartScreenAhead()
+{
+    // The start screen's pictures are read while the window and its context are made, which
+    // takes longer. The background is the one the interface tables will draw: the generator
+    // is copied so that their own draw stays the same. A guess that turns out wrong costs
+    // only the reading; the tables' loader reads what they name.
+    Random ahead = renderer->random;
+    const QString background = pickMenuBackground(modPath(QStringLiteral("interface/background")), ahead);
+    QStringList paths{modPath(QStringLiteral("interface/copyright.png"))};
+    if (!background.isEmpty())
+        paths.append(modPath(QStringLiteral("interface/background/") + background));
+    prepareInBackground(paths);
 }
 
 COvGraphic::~COvGraphic()
 {
     if (timerId)
         killTimer(timerId);
+    dropPreparedPictures();
     releaseGl();
 }
 
@@ -477,6 +494,7 @@ void COvGraphic::initializeGL()
         return;
     glInitialized = true;
     logMessage(QStringLiteral("<font color=lime>初始化OpenGL</font>"));
+    buildPreparedMipmaps();
 
     renderer->setBaseState();
     zoomInput = yawInput = pitchInput = 0.0f;
@@ -557,4 +575,7 @@ void COvGraphic::paintGL()
     overlayLabels.clear();
     scene->drawScene(state);
     writeOverlayLabels();
+    // What the first frame did not take is read again when it is needed.
+    if (framesPainted == 1)
+        dropPreparedPictures();
 }

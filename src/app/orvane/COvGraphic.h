@@ -142,6 +142,7 @@ protected:
 
 private:
     void releaseGl();
+    void readStartScreenAhead();
     // Step 17 of the scene: the effects' frame pass and their quads.
     void drawEffects();
     // Step 10 in map editing, and the way-point numbers it leaves, written over the frame.

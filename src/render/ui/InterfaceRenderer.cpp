@@ -36,20 +36,6 @@ constexpr float kCaptionLineHeight = 0.14f;
 // The dashed border of disabled widgets: the low eight bits of every sixteen.
 constexpr GLushort kDashPattern = 255;
 
-bool isOpaque(const QImage &image)
-{
-    if (!image.hasAlphaChannel())
-        return true;
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < argb.height(); ++y) {
-        const QRgb *row = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
-        for (int x = 0; x < argb.width(); ++x)
-            if (qAlpha(row[x]) != 255)
-                return false;
-    }
-    return true;
-}
-
 const char *const kCursorFiles[InterfaceRenderer::kCursors] = {"interface/arrow.png", "interface/aim.png",
                                                                "interface/aim2.png"};
 
@@ -301,11 +287,11 @@ unsigned InterfaceRenderer::picture(const QString &file)
     if (const auto found = pictures.constFind(file); found != pictures.cend())
         return *found;
     unsigned texture = 0;
-    QImage image;
-    if (!loadTexture(host.modPath(QStringLiteral("interface/") + file), &texture, &image))
+    bool opaque = false;
+    if (!loadTexture(host.modPath(QStringLiteral("interface/") + file), &texture, nullptr, &opaque))
         return 0;
     pictures.insert(file, texture);
-    if (isOpaque(image))
+    if (opaque)
         opaquePictures.insert(texture);
     return texture;
 }
@@ -316,9 +302,10 @@ unsigned InterfaceRenderer::picture(const QString &source, const QImage &image)
     const QString key = QStringLiteral("\n") + source;
     if (const auto found = pictures.constFind(key); found != pictures.cend())
         return *found;
-    const unsigned texture = createTexture(image);
+    const PreparedPicture prepared = preparePicture(image);
+    const unsigned texture = createTexture(prepared);
     pictures.insert(key, texture);
-    if (isOpaque(image))
+    if (prepared.opaque)
         opaquePictures.insert(texture);
     return texture;
 }
