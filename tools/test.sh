@@ -23,7 +23,9 @@ fi
 # carry the programs.
 if [ "${OV_SKIP_PACKAGE:-0}" != "1" ]; then
   (cd "$build" && rm -f orvane_*.deb && cpack -G DEB -B "$build" >/dev/null && rm -rf _CPack_Packages)
-  dpkg-deb -c "$build"/orvane_*.deb | grep -q '\./usr/bin/orvane$'
+  # grep reads the whole listing (no -q): stopping at the first match would end dpkg-deb with
+  # a broken pipe, which pipefail reports as a failure.
+  dpkg-deb -c "$build"/orvane_*.deb | grep '\./usr/bin/orvane$' >/dev/null
 fi
 
 # A soak of about two minutes: an hour of simulated battle headless (seconds on the clock) and
