@@ -11,8 +11,9 @@ namespace {
 // The frame's axes after a turn about its own y axis (the renderer's bank).
 MountFrame banked(const MountFrame &f, float degrees)
 {
-    const double c = degreesToRadians(degrees);
-    const float cs = float(std::cos(c)), sn = float(std::sin(c));
+    double s, c;
+    sineCosineOfDegrees(degrees, &s, &c);
+    const float cs = float(c), sn = float(s);
     MountFrame r = f;
     r.axisX = f.axisX.scaled(cs).minus(f.axisZ.scaled(sn));
     r.axisZ = f.axisX.scaled(sn).plus(f.axisZ.scaled(cs));
@@ -48,9 +49,11 @@ MountFrame MountFrame::moved(const CVec3 &offset) const
 
 MountFrame MountFrame::turned(float heading, float elevation) const
 {
-    const double a = degreesToRadians(heading), b = degreesToRadians(elevation);
-    const float ca = float(std::cos(a)), sa = float(std::sin(a));
-    const float cb = float(std::cos(b)), sb = float(std::sin(b));
+    double sinA, cosA, sinB, cosB;
+    sineCosineOfDegrees(heading, &sinA, &cosA);
+    sineCosineOfDegrees(elevation, &sinB, &cosB);
+    const float ca = float(cosA), sa = float(sinA);
+    const float cb = float(cosB), sb = float(sinB);
     MountFrame r = *this;
     // About z: x towards y.
     const CVec3 x1 = axisX.scaled(ca).plus(axisY.scaled(sa));
