@@ -41,7 +41,33 @@ void gradeSight(Battle &b, int observer, const GameMap *map, bool allInSight)
     gradeSight(b, observer, terrain, allInSight);
 }
 
+void SightBoard::read(const Battle &b, const SightTerrain &terrain)
+{
+    for (size_t i = 0; i < place.size() && i < b.units.size(); ++i) {
+        const Unit &u = b.units[i];
+        place[i] = {u.x, u.y, u.z, terrain.inside[i] ? 1.0f + terrain.gap[i] : 1.0f};
+        for (size_t t = 0; t < seen[i].size(); ++t)
+            seen[i][t] = u.sight[t];
+    }
+}
+
+void SightBoard::moved(const Battle &b, int index)
+{
+    const Unit &u = b.units[size_t(index)];
+    Place &p = place[size_t(index)];
+    p.x = u.x;
+    p.y = u.y;
+    p.z = u.z;
+}
+
 void gradeSight(Battle &b, int observer, const SightTerrain &terrain, bool allInSight)
+{
+    SightBoard board;
+    board.read(b, terrain);
+    gradeSight(b, observer, terrain, board, allInSight);
+}
+
+void gradeSight(Battle &b, int observer, const SightTerrain &terrain, SightBoard &board, bool allInSight)
 {
     const Unit *o = b.unit(observer);
     if (!o || !b.definitions || o->dockedIn >= 0 || !o->finished())
@@ -57,18 +83,21 @@ void gradeSight(Battle &b, int observer, const SightTerrain &terrain, bool allIn
     if (team < 0 || team >= Battle::kTeams)
         return;
     const float reach = 2.0f * cO * sight;
-    b.searchGrid.forEachInRange(o->x, o->y, 2.0f * sight, [&](int v) {
-        Unit &target = b.units[size_t(v)];
-        int &value = target.sight[size_t(team)];
-        if (value == 3 || !target.active)
+    const float near = cO * sight;
+    const float ox = o->x, oy = o->y, oz = o->z;
+    b.searchGrid.forEachInRange(ox, oy, 2.0f * sight, [&](int v) {
+        int &mirror = board.seen[size_t(v)][size_t(team)];
+        if (mirror == 3)
             return;
-        const float cV = terrain.inside[size_t(v)] ? 1.0f + terrain.gap[size_t(v)] : 1.0f;
-        const float dx = target.x - o->x, dy = target.y - o->y, dz = target.z - o->z;
+        const SightBoard::Place &p = board.place[size_t(v)];
+        const float cV = p.hidden;
+        const float dx = p.x - ox, dy = p.y - oy, dz = p.z - oz;
         const float d = std::sqrt(dx * dx + dy * dy + dz * dz) * cV;
         int grade = 0;
-        if (d <= cO * sight || allInSight) {
+        if (d <= near || allInSight) {
             grade = 3;
         } else if (d <= reach && sight > 0.0f) {
+            const Unit &target = b.units[size_t(v)];
             const UnitDefinition *vd = b.definitions->unit(target.type);
             if (!vd)
                 return;
@@ -77,6 +106,14 @@ void gradeSight(Battle &b, int observer, const SightTerrain &terrain, bool allIn
             const float q = cO * (2.0f - d / sight) * radar;
             grade = q > 2.0f * stealth ? 2 : q > stealth ? 1 : 0;
         }
+        // A grade no higher than the one held changes nothing: only then is the unit itself read.
+        if (grade <= mirror)
+            return;
+        Unit &target = b.units[size_t(v)];
+        if (!target.active)
+            return;
+        int &value = target.sight[size_t(team)];
         value = std::max(value, grade);
+        mirror = value;
     });
 }

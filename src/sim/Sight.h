@@ -20,3 +20,18 @@ struct SightTerrain {
     void read(const Battle &battle, const GameMap *map);
 };
 void gradeSight(Battle &battle, int observer, const SightTerrain &terrain, bool allInSight);
+
+// What the pass reads of every unit it looks at, packed: an observer looks at hundreds of
+// units, and their places and grades sit far apart in the unit table. The contact step moves
+// the unit it steps between two observers, so the pass tells the board (`moved`).
+struct SightBoard {
+    struct Place {
+        float x = 0, y = 0, z = 0;
+        float hidden = 1; // 1 + the gap channel under the unit, 1 off the map
+    };
+    std::array<Place, 512> place{};
+    std::array<std::array<int, 4>, 512> seen{}; // the units' grades, kept equal to theirs
+    void read(const Battle &battle, const SightTerrain &terrain);
+    void moved(const Battle &battle, int index);
+};
+void gradeSight(Battle &battle, int observer, const SightTerrain &terrain, SightBoard &board, bool allInSight);
