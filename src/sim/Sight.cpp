@@ -5,9 +5,53 @@
 #include "world/map/GameMap.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+
+#ifdef __SSE__
+#include <xmmintrin.h>
+#endif
 
 namespace {
+
+using Four = float __attribute__((vector_size(16)));
+using FourInts = int __attribute__((vector_size(16)));
+
+Four four(const float *at)
+{
+    Four v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+FourInts fourInts(const int *at)
+{
+    FourInts v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+Four sqrtFour(Four v)
+{
+#ifdef __SSE__
+    return Four(_mm_sqrt_ps(__m128(v)));
+#else
+    for (int i = 0; i < 4; ++i)
+        v[i] = std::sqrt(v[i]);
+    return v;
+#endif
+}
+
+// Bit i set for lane i of a mask.
+unsigned laneBits(FourInts mask)
+{
+#ifdef __SSE__
+    return unsigned(_mm_movemask_ps(__m128(mask)));
+#else
+    return unsigned(mask[0] & 1) | unsigned(mask[1] & 2) | unsigned(mask[2] & 4) | unsigned(mask[3] & 8);
+#endif
+}
 
 // The gap channel under a point, or nothing outside the map.
 float gapAt(const GameMap *map, float x, float y, bool *inside)
@@ -43,21 +87,38 @@ void gradeSight(Battle &b, int observer, const GameMap *map, bool allInSight)
 
 void SightBoard::read(const Battle &b, const SightTerrain &terrain)
 {
-    for (size_t i = 0; i < place.size() && i < b.units.size(); ++i) {
-        const Unit &u = b.units[i];
-        place[i] = {u.x, u.y, u.z, terrain.inside[i] ? 1.0f + terrain.gap[i] : 1.0f};
-        for (size_t t = 0; t < seen[i].size(); ++t)
-            seen[i][t] = u.sight[t];
+    const CSpatialGrid &grid = b.searchGrid;
+    const size_t cells = size_t(std::max(grid.columns, 0)) * size_t(std::max(grid.rows, 0));
+    start.resize(cells + 1);
+    entryOf.fill(-1);
+    int n = 0;
+    for (size_t cell = 0; cell < cells; ++cell) {
+        start[cell] = n;
+        for (int u = grid.cellHead(int(cell / size_t(grid.rows)), int(cell % size_t(grid.rows)));
+             u >= 0 && n < kEntries; u = grid.next(u)) {
+            const Unit &unitHere = b.units[size_t(u)];
+            unit[size_t(n)] = u;
+            x[size_t(n)] = unitHere.x;
+            y[size_t(n)] = unitHere.y;
+            z[size_t(n)] = unitHere.z;
+            hidden[size_t(n)] = terrain.inside[size_t(u)] ? 1.0f + terrain.gap[size_t(u)] : 1.0f;
+            for (size_t t = 0; t < seen.size(); ++t)
+                seen[t][size_t(n)] = unitHere.sight[t];
+            entryOf[size_t(u)] = n++;
+        }
     }
+    start[cells] = n;
 }
 
 void SightBoard::moved(const Battle &b, int index)
 {
+    const int e = entryOf[size_t(index)];
+    if (e < 0)
+        return;
     const Unit &u = b.units[size_t(index)];
-    Place &p = place[size_t(index)];
-    p.x = u.x;
-    p.y = u.y;
-    p.z = u.z;
+    x[size_t(e)] = u.x;
+    y[size_t(e)] = u.y;
+    z[size_t(e)] = u.z;
 }
 
 void gradeSight(Battle &b, int observer, const SightTerrain &terrain, bool allInSight)
@@ -85,35 +146,51 @@ void gradeSight(Battle &b, int observer, const SightTerrain &terrain, SightBoard
     const float reach = 2.0f * cO * sight;
     const float near = cO * sight;
     const float ox = o->x, oy = o->y, oz = o->z;
-    b.searchGrid.forEachInRange(ox, oy, 2.0f * sight, [&](int v) {
-        int &mirror = board.seen[size_t(v)][size_t(team)];
-        if (mirror == 3)
-            return;
-        const SightBoard::Place &p = board.place[size_t(v)];
-        const float cV = p.hidden;
-        const float dx = p.x - ox, dy = p.y - oy, dz = p.z - oz;
+    const size_t cells = board.start.empty() ? 0 : board.start.size() - 1;
+    if (cells != size_t(std::max(b.searchGrid.columns, 0)) * size_t(std::max(b.searchGrid.rows, 0)))
+        return; // read from another grid
+    int *seen = board.seen[size_t(team)].data();
+    // The one question most units get, four at a time, with the same sums as one at a time
+    // (the compiler's vectors do plain float arithmetic in each lane, and a square root is
+    // exact either way): graded 3 already, or out of reach.
+    const Four nearFour = Four{} + near, reachFour = Four{} + reach;
+    const FourInts everything = FourInts{} + (allInSight ? -1 : 0), three = FourInts{} + 3;
+    const auto grade = [&](int k) {
+        const int held = seen[k];
+        const float cV = board.hidden[size_t(k)];
+        const float dx = board.x[size_t(k)] - ox, dy = board.y[size_t(k)] - oy, dz = board.z[size_t(k)] - oz;
         const float d = std::sqrt(dx * dx + dy * dy + dz * dz) * cV;
-        int grade = 0;
+        int g = 0;
         if (d <= near || allInSight) {
-            grade = 3;
+            g = 3;
         } else if (d <= reach && sight > 0.0f) {
-            const Unit &target = b.units[size_t(v)];
+            const Unit &target = b.units[size_t(board.unit[size_t(k)])];
             const UnitDefinition *vd = b.definitions->unit(target.type);
             if (!vd)
                 return;
             const PilotDefinition *vp = b.definitions->pilot(target.pilot);
             const float stealth = (vd->antiradar + (vp ? vp->antiradaradder : 0.0f)) * cV;
             const float q = cO * (2.0f - d / sight) * radar;
-            grade = q > 2.0f * stealth ? 2 : q > stealth ? 1 : 0;
+            g = q > 2.0f * stealth ? 2 : q > stealth ? 1 : 0;
         }
-        // A grade no higher than the one held changes nothing: only then is the unit itself read.
-        if (grade <= mirror)
+        // A grade no higher than the one held changes nothing: only then is the unit read.
+        if (g <= held)
             return;
-        Unit &target = b.units[size_t(v)];
+        Unit &target = b.units[size_t(board.unit[size_t(k)])];
         if (!target.active)
             return;
         int &value = target.sight[size_t(team)];
-        value = std::max(value, grade);
-        mirror = value;
+        value = std::max(value, g);
+        seen[k] = value;
+    };
+    b.searchGrid.forEachColumnInRange(ox, oy, 2.0f * sight, [&](size_t first, size_t last) {
+        for (int k = board.start[first], end = board.start[last + 1]; k < end; k += 4) {
+            const Four dx = four(board.x.data() + k) - ox, dy = four(board.y.data() + k) - oy,
+                       dz = four(board.z.data() + k) - oz;
+            const Four d = sqrtFour(dx * dx + dy * dy + dz * dz) * four(board.hidden.data() + k);
+            const FourInts work = (fourInts(seen + k) != three) & ((d <= nearFour) | everything | (d <= reachFour));
+            for (unsigned lanes = laneBits(work) & ((1u << std::min(end - k, 4)) - 1); lanes != 0; lanes &= lanes - 1)
+                grade(k + std::countr_zero(lanes));
+        }
     });
 }
