@@ -4,7 +4,10 @@
 #include "math/Angles.h"
 #include "sim/Unit.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -24,9 +27,26 @@ MountFrame banked(const MountFrame &f, float degrees)
 
 MountFrame MountFrame::ofUnit(const Unit &u)
 {
+    // Aiming asks for the same unit's frame for each of its plugs, twice: the last frame is
+    // kept by the bits of what it is made of.
+    struct Kept {
+        std::array<std::uint32_t, 6> key{};
+        bool kept = false;
+        MountFrame frame;
+    };
+    thread_local Kept last;
+    const float pitch = u.b + u.lean;
+    std::array<std::uint32_t, 6> key;
+    const float parts[6] = {u.x, u.y, u.z, u.a, pitch, u.c};
+    std::memcpy(key.data(), parts, sizeof parts);
+    if (last.kept && last.key == key)
+        return last.frame;
     MountFrame f;
     f.origin = CVec3(u.x, u.y, u.z);
-    return banked(f.turned(u.a, u.b + u.lean), u.c);
+    last.frame = banked(f.turned(u.a, pitch), u.c);
+    last.key = key;
+    last.kept = true;
+    return last.frame;
 }
 
 MountFrame MountFrame::ofSlot(const Unit &u, const SlotDefinition &slot)
