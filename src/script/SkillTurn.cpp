@@ -75,6 +75,30 @@ void ScriptHost::updateRuntime(float dt)
     runtime += double(dt);
 }
 
+const QByteArray &ScriptHost::skillFunction(const SkillArea &area)
+{
+    constexpr int kKeptSkills = 1024;
+    const auto name = [&] {
+        return area.definition ? area.definition->fname.toUtf8() : QByteArray::number(area.skill);
+    };
+    if (area.skill < 0 || area.skill >= kKeptSkills) {
+        static thread_local QByteArray once;
+        once = name();
+        return once;
+    }
+    if (skillFunctions.size() <= size_t(area.skill))
+        skillFunctions.resize(size_t(area.skill) + 1);
+    SkillFunction &f = skillFunctions[size_t(area.skill)];
+    const bool named = area.definition != nullptr;
+    if (!f.kept || f.named != named || (named && f.fname != area.definition->fname)) {
+        f.kept = true;
+        f.named = named;
+        f.fname = named ? area.definition->fname : QString();
+        f.name = name();
+    }
+    return f.name;
+}
+
 void ScriptHost::runSkill(SkillArea &area, const std::vector<int> &units)
 {
     if (!state || !battle)
@@ -114,7 +138,7 @@ void ScriptHost::runSkill(SkillArea &area, const std::vector<int> &units)
     popIntoGlobal(L, "data");
 
     // The function is the one the skill's `fname` names (its number when the file names none).
-    const QByteArray function = area.definition ? area.definition->fname.toUtf8() : QByteArray::number(area.skill);
+    const QByteArray &function = skillFunction(area);
     lua_pushlstring(L, function.constData(), size_t(function.size()));
     lua_rawget(L, LUA_GLOBALSINDEX);
     QString error;
