@@ -102,6 +102,10 @@ void SightBoard::read(const Battle &b, const SightTerrain &terrain)
             y[size_t(n)] = unitHere.y;
             z[size_t(n)] = unitHere.z;
             hidden[size_t(n)] = terrain.inside[size_t(u)] ? 1.0f + terrain.gap[size_t(u)] : 1.0f;
+            const UnitDefinition *vd = b.definitions ? b.definitions->unit(unitHere.type) : nullptr;
+            const PilotDefinition *vp = vd ? b.definitions->pilot(unitHere.pilot) : nullptr;
+            defined[size_t(n)] = vd ? -1 : 0;
+            stealth[size_t(n)] = vd ? vd->antiradar + (vp ? vp->antiradaradder : 0.0f) : 0.0f;
             for (size_t t = 0; t < seen.size(); ++t)
                 seen[t][size_t(n)] = unitHere.sight[t];
             entryOf[size_t(u)] = n++;
@@ -155,42 +159,38 @@ void gradeSight(Battle &b, int observer, const SightTerrain &terrain, SightBoard
     // exact either way): graded 3 already, or out of reach.
     const Four nearFour = Four{} + near, reachFour = Four{} + reach;
     const FourInts everything = FourInts{} + (allInSight ? -1 : 0), three = FourInts{} + 3;
-    const auto grade = [&](int k) {
-        const int held = seen[k];
-        const float cV = board.hidden[size_t(k)];
-        const float dx = board.x[size_t(k)] - ox, dy = board.y[size_t(k)] - oy, dz = board.z[size_t(k)] - oz;
-        const float d = std::sqrt(dx * dx + dy * dy + dz * dz) * cV;
-        int g = 0;
-        if (d <= near || allInSight) {
-            g = 3;
-        } else if (d <= reach && sight > 0.0f) {
-            const Unit &target = b.units[size_t(board.unit[size_t(k)])];
-            const UnitDefinition *vd = b.definitions->unit(target.type);
-            if (!vd)
-                return;
-            const PilotDefinition *vp = b.definitions->pilot(target.pilot);
-            const float stealth = (vd->antiradar + (vp ? vp->antiradaradder : 0.0f)) * cV;
-            const float q = cO * (2.0f - d / sight) * radar;
-            g = q > 2.0f * stealth ? 2 : q > stealth ? 1 : 0;
-        }
-        // A grade no higher than the one held changes nothing: only then is the unit read.
-        if (g <= held)
-            return;
-        Unit &target = b.units[size_t(board.unit[size_t(k)])];
-        if (!target.active)
-            return;
-        int &value = target.sight[size_t(team)];
-        value = std::max(value, g);
-        seen[k] = value;
-    };
+    // The whole grade four at a time, with the same sums as one at a time (the compiler's
+    // vectors do plain float arithmetic in each lane; a square root and a quotient are exact
+    // either way). Only a unit whose grade rises is read itself.
+    const Four sightFour = Four{} + sight, radarFour = Four{} + radar, cOFour = Four{} + cO;
+    const Four two = Four{} + 2.0f;
+    const FourInts sees = FourInts{} + (sight > 0.0f ? -1 : 0);
+    const FourInts one = FourInts{} + 1, twoInts = FourInts{} + 2;
     b.searchGrid.forEachColumnInRange(ox, oy, 2.0f * sight, [&](size_t first, size_t last) {
         for (int k = board.start[first], end = board.start[last + 1]; k < end; k += 4) {
             const Four dx = four(board.x.data() + k) - ox, dy = four(board.y.data() + k) - oy,
                        dz = four(board.z.data() + k) - oz;
-            const Four d = sqrtFour(dx * dx + dy * dy + dz * dz) * four(board.hidden.data() + k);
-            const FourInts work = (fourInts(seen + k) != three) & ((d <= nearFour) | everything | (d <= reachFour));
-            for (unsigned lanes = laneBits(work) & ((1u << std::min(end - k, 4)) - 1); lanes != 0; lanes &= lanes - 1)
-                grade(k + std::countr_zero(lanes));
+            const Four cV = four(board.hidden.data() + k);
+            const Four d = sqrtFour(dx * dx + dy * dy + dz * dz) * cV;
+            const FourInts held = fourInts(seen + k);
+            const FourInts close = (d <= nearFour) | everything;
+            const FourInts band = ~close & (d <= reachFour) & sees & fourInts(board.defined.data() + k);
+            const Four stealth = four(board.stealth.data() + k) * cV;
+            const Four q = cOFour * (two - d / sightFour) * radarFour;
+            const FourInts over2 = q > two * stealth, over1 = q > stealth;
+            const FourInts radarGrade = (over2 & twoInts) | (~over2 & over1 & one);
+            const FourInts grade = (close & three) | (band & radarGrade);
+            const FourInts rises = grade > held;
+            for (unsigned lanes = laneBits(rises) & ((1u << std::min(end - k, 4)) - 1); lanes != 0;
+                 lanes &= lanes - 1) {
+                const int lane = std::countr_zero(lanes), e = k + lane;
+                Unit &target = b.units[size_t(board.unit[size_t(e)])];
+                if (!target.active)
+                    continue;
+                int &value = target.sight[size_t(team)];
+                value = std::max(value, int(grade[lane]));
+                seen[e] = value;
+            }
         }
     });
 }

@@ -34,6 +34,8 @@ struct SightBoard {
     std::array<int, kRoom> unit{};
     std::array<float, kRoom> x{}, y{}, z{};
     std::array<float, kRoom> hidden{};            // 1 + the gap channel under the unit, 1 off the map
+    std::array<float, kRoom> stealth{};           // the antiradar of the unit's type with its pilot's
+    std::array<int, kRoom> defined{};             // −1 when the unit's type is defined, else 0
     std::array<std::array<int, kRoom>, 4> seen{}; // per team, kept equal to the units' grades
     std::array<int, kEntries> entryOf{};          // per unit slot, −1 outside the grid
     void read(const Battle &battle, const SightTerrain &terrain);
