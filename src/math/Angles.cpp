@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 double degreesToRadians(double degrees)
 {
@@ -30,12 +32,41 @@ float turnTarget(float current, float target)
     return target;
 }
 
+namespace {
+
+struct KeptSineCosine {
+    std::uint32_t bits = 0;
+    bool kept = false;
+    double sine = 0.0, cosine = 0.0;
+};
+
+constexpr int kKeptAngleBits = 12;
+
+} // namespace
+
+void sineCosineOfDegrees(float degrees, double *sine, double *cosine)
+{
+    thread_local std::array<KeptSineCosine, size_t(1) << kKeptAngleBits> kept;
+    std::uint32_t bits;
+    std::memcpy(&bits, &degrees, sizeof bits);
+    KeptSineCosine &k = kept[size_t((bits * 2654435761u) >> (32 - kKeptAngleBits))];
+    if (!k.kept || k.bits != bits) {
+        const double r = degreesToRadians(degrees);
+        k.sine = std::sin(r);
+        k.cosine = std::cos(r);
+        k.bits = bits;
+        k.kept = true;
+    }
+    *sine = k.sine;
+    *cosine = k.cosine;
+}
+
 CVec3 forwardVector(float yaw, float pitch)
 {
-    const double a = degreesToRadians(yaw);
-    const double b = degreesToRadians(pitch);
-    return {static_cast<float>(-std::sin(a) * std::cos(b)), static_cast<float>(std::cos(a) * std::cos(b)),
-            static_cast<float>(std::sin(b))};
+    double sa, ca, sb, cb;
+    sineCosineOfDegrees(yaw, &sa, &ca);
+    sineCosineOfDegrees(pitch, &sb, &cb);
+    return {static_cast<float>(-sa * cb), static_cast<float>(ca * cb), static_cast<float>(sb)};
 }
 
 namespace {
@@ -109,8 +140,9 @@ void anglesOfDirection(const CVec3 &d, float *yaw, float *pitch)
 
 CVec3 rightVector(float yaw)
 {
-    const double a = degreesToRadians(yaw);
-    return {static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a)), 0.0f};
+    double s, c;
+    sineCosineOfDegrees(yaw, &s, &c);
+    return {static_cast<float>(c), static_cast<float>(s), 0.0f};
 }
 
 float headingOf(float dx, float dy)

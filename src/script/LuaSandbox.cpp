@@ -1,6 +1,8 @@
 #include "script/LuaSandbox.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 extern "C" {
 #include <lauxlib.h>
@@ -42,19 +44,75 @@ LuaSandbox::~LuaSandbox()
 {
     if (L)
         lua_close(L);
+    for (void *&head : m_kept)
+        while (head) {
+            void *next = *static_cast<void **>(head);
+            std::free(head);
+            head = next;
+        }
+}
+
+namespace {
+
+size_t sizeClass(size_t size, size_t classBytes)
+{
+    return (size + classBytes - 1) / classBytes;
+}
+
+} // namespace
+
+void *LuaSandbox::obtain(size_t size)
+{
+    if (size > kLargestKept)
+        return std::malloc(size);
+    const size_t c = sizeClass(size, kClassBytes);
+    if (void *block = m_kept[c]) {
+        m_kept[c] = *static_cast<void **>(block);
+        m_keptBytes -= c * kClassBytes;
+        return block;
+    }
+    return std::malloc(c * kClassBytes);
+}
+
+void LuaSandbox::release(void *block, size_t size)
+{
+    if (!block)
+        return;
+    const size_t c = sizeClass(size, kClassBytes);
+    if (size > kLargestKept || m_keptBytes + c * kClassBytes > kMostKeptBytes) {
+        std::free(block);
+        return;
+    }
+    *static_cast<void **>(block) = m_kept[c];
+    m_kept[c] = block;
+    m_keptBytes += c * kClassBytes;
 }
 
 void *LuaSandbox::allocate(void *self, void *block, size_t oldSize, size_t newSize)
 {
     auto *sandbox = static_cast<LuaSandbox *>(self);
     if (newSize == 0) {
-        std::free(block);
+        sandbox->release(block, oldSize);
         sandbox->used -= oldSize;
         return nullptr;
     }
     if (newSize > oldSize && sandbox->used - oldSize + newSize > sandbox->limit)
         return nullptr;
-    void *moved = std::realloc(block, newSize);
+    void *moved = nullptr;
+    if (!block) {
+        moved = sandbox->obtain(newSize);
+    } else if (oldSize > kLargestKept && newSize > kLargestKept) {
+        moved = std::realloc(block, newSize);
+    } else if (oldSize <= kLargestKept && newSize <= kLargestKept
+               && sizeClass(oldSize, kClassBytes) == sizeClass(newSize, kClassBytes)) {
+        moved = block; // the block's class has room for the new size
+    } else {
+        moved = sandbox->obtain(newSize);
+        if (moved) {
+            std::memcpy(moved, block, std::min(oldSize, newSize));
+            sandbox->release(block, oldSize);
+        }
+    }
     if (moved)
         sandbox->used = sandbox->used - oldSize + newSize;
     return moved;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <QByteArray>
 #include <QString>
 
@@ -45,6 +47,17 @@ public:
 
 private:
     static void *allocate(void *self, void *block, size_t oldSize, size_t newSize);
+
+    // Small blocks are kept for reuse by size class instead of going back to the C library:
+    // every skill turn builds and drops hundreds of tables of the same few sizes. What a block
+    // counts against the limit is still the size Lua asked for.
+    static constexpr size_t kClassBytes = 16;
+    static constexpr size_t kLargestKept = 4096;
+    static constexpr size_t kMostKeptBytes = size_t(8) << 20;
+    void *obtain(size_t size);
+    void release(void *block, size_t size);
+    std::array<void *, kLargestKept / kClassBytes + 1> m_kept{};
+    size_t m_keptBytes = 0;
 
     size_t used = 0;
     size_t limit = kMemoryLimit + kHostHeadroom;

@@ -86,5 +86,16 @@ public:
     MapScriptHooks mapHooks;
 
 private:
+    // The name of the function a skill's turns call, as UTF-8, made once per skill rather
+    // than once per area and tick.
+    const QByteArray &skillFunction(const SkillArea &area);
+    struct SkillFunction {
+        bool kept = false;
+        bool named = false; // from the definition's `fname`, not the skill's number
+        QString fname;
+        QByteArray name;
+    };
+    std::vector<SkillFunction> skillFunctions;
+
     LogSink &log;
 };

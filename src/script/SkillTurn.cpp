@@ -17,24 +17,25 @@ extern "C" {
 
 namespace {
 
-void exportUnitOrNone(lua_State *L, const Battle &battle, const GameMap *map, const char *name, int index)
+void exportUnitOrNone(lua_State *L, const UnitRecordKeys &keys, const Battle &battle, const GameMap *map,
+                      const char *name, int index)
 {
     if (battle.unit(index))
-        pushUnitRecord(L, battle, map, index);
+        pushUnitRecord(L, keys, battle, map, index);
     else
         lua_pushnumber(L, -1);
     popIntoGlobal(L, name);
 }
 
-void exportUnitList(lua_State *L, const Battle &battle, const GameMap *map, const char *name,
-                    const std::vector<int> &units)
+void exportUnitList(lua_State *L, const UnitRecordKeys &keys, const Battle &battle, const GameMap *map,
+                    const char *name, const std::vector<int> &units)
 {
     // Entry 0 and "size" lie in the hash part, the others in the array part (see pushUnitRecord).
     lua_createtable(L, std::max(int(units.size()) - 1, 0), 2);
     int size = 0;
     for (int index : units)
         if (battle.unit(index)) {
-            pushUnitRecord(L, battle, map, index);
+            pushUnitRecord(L, keys, battle, map, index);
             popIntoEntry(L, -2, size++);
         }
     writeNumber(L, -1, "size", size);
@@ -74,6 +75,30 @@ void ScriptHost::updateRuntime(float dt)
     runtime += double(dt);
 }
 
+const QByteArray &ScriptHost::skillFunction(const SkillArea &area)
+{
+    constexpr int kKeptSkills = 1024;
+    const auto name = [&] {
+        return area.definition ? area.definition->fname.toUtf8() : QByteArray::number(area.skill);
+    };
+    if (area.skill < 0 || area.skill >= kKeptSkills) {
+        static thread_local QByteArray once;
+        once = name();
+        return once;
+    }
+    if (skillFunctions.size() <= size_t(area.skill))
+        skillFunctions.resize(size_t(area.skill) + 1);
+    SkillFunction &f = skillFunctions[size_t(area.skill)];
+    const bool named = area.definition != nullptr;
+    if (!f.kept || f.named != named || (named && f.fname != area.definition->fname)) {
+        f.kept = true;
+        f.named = named;
+        f.fname = named ? area.definition->fname : QString();
+        f.name = name();
+    }
+    return f.name;
+}
+
 void ScriptHost::runSkill(SkillArea &area, const std::vector<int> &units)
 {
     if (!state || !battle)
@@ -97,10 +122,13 @@ void ScriptHost::runSkill(SkillArea &area, const std::vector<int> &units)
         writeNumber(L, -1, "size", 0);
     lua_pop(L, 1);
 
-    exportUnitOrNone(L, *battle, map, "sourceunit", area.source);
-    exportUnitOrNone(L, *battle, map, "targetunit", area.target);
-    exportUnitList(L, *battle, map, "bingounit", units);
-    exportUnitList(L, *battle, map, "createdunit", area.created);
+    {
+        const UnitRecordKeys keys(L);
+        exportUnitOrNone(L, keys, *battle, map, "sourceunit", area.source);
+        exportUnitOrNone(L, keys, *battle, map, "targetunit", area.target);
+        exportUnitList(L, keys, *battle, map, "bingounit", units);
+        exportUnitList(L, keys, *battle, map, "createdunit", area.created);
+    }
     exportPoint(L, area.sourcePoint, "x", "y", "z");
     exportPoint(L, area.targetPoint, "x2", "y2", "z2");
     setGlobalNumber(L, "durability", double(area.time));
@@ -110,7 +138,7 @@ void ScriptHost::runSkill(SkillArea &area, const std::vector<int> &units)
     popIntoGlobal(L, "data");
 
     // The function is the one the skill's `fname` names (its number when the file names none).
-    const QByteArray function = area.definition ? area.definition->fname.toUtf8() : QByteArray::number(area.skill);
+    const QByteArray &function = skillFunction(area);
     lua_pushlstring(L, function.constData(), size_t(function.size()));
     lua_rawget(L, LUA_GLOBALSINDEX);
     QString error;

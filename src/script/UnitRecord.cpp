@@ -94,100 +94,121 @@ void forEachRecordKey(Visit visit)
         visit(key);
 }
 
-// The record's keys as Lua strings, made once per state and kept in the registry: a record is
-// exported for every unit in every skill area on every tick, and interning its fifty keys anew
-// each time was most of the export's work.
-class RecordKeys {
+// Writes a record's fields in the order of forEachRecordKey, each under its interned key.
+class RecordWriter {
 public:
-    explicit RecordKeys(lua_State *L) : m_L(L)
-    {
-        static const char kAnchor[] = "orvane.unitrecordkeys";
-        lua_getfield(L, LUA_REGISTRYINDEX, kAnchor);
-        if (lua_isnil(L, -1)) {
-            lua_pop(L, 1);
-            lua_newtable(L);
-            int n = 0;
-            forEachRecordKey([&](const char *key) {
-                lua_pushstring(L, key);
-                lua_rawseti(L, -2, ++n);
-            });
-            lua_pushvalue(L, -1);
-            lua_setfield(L, LUA_REGISTRYINDEX, kAnchor);
-        }
-        m_keys = lua_gettop(L);
-    }
-    ~RecordKeys() { lua_remove(m_L, m_keys); }
-    RecordKeys(const RecordKeys &) = delete;
-    RecordKeys &operator=(const RecordKeys &) = delete;
+    RecordWriter(lua_State *L, int keys, int table) : m_L(L), m_keys(keys), m_table(absoluteIndex(L, table)) {}
 
-    // The value on the top of the stack into `table` (below the value) under the next key.
-    void popInto(int table)
+    // The value on the top of the stack into the table under the next key.
+    void popInto()
     {
-        table = absoluteIndex(m_L, table);
         lua_rawgeti(m_L, m_keys, ++m_next);
         lua_insert(m_L, -2);
+        lua_rawset(m_L, m_table);
+    }
+    // Key first, then value: no shuffle of the stack for each of the record's fifty fields.
+    void number(double value)
+    {
+        lua_rawgeti(m_L, m_keys, ++m_next);
+        lua_pushnumber(m_L, value);
+        lua_rawset(m_L, m_table);
+    }
+    // A number under the next key into another table, at absolute stack index `table`.
+    void numberIn(int table, double value)
+    {
+        lua_rawgeti(m_L, m_keys, ++m_next);
+        lua_pushnumber(m_L, value);
         lua_rawset(m_L, table);
     }
-    void number(int table, double value)
+    void boolean(bool value)
     {
-        table = absoluteIndex(m_L, table);
-        lua_pushnumber(m_L, value);
-        popInto(table);
-    }
-    void boolean(int table, bool value)
-    {
-        table = absoluteIndex(m_L, table);
+        lua_rawgeti(m_L, m_keys, ++m_next);
         lua_pushboolean(m_L, value ? 1 : 0);
-        popInto(table);
+        lua_rawset(m_L, m_table);
     }
-    void text(int table, const QString &value)
+    void text(const QString &value)
     {
-        table = absoluteIndex(m_L, table);
-        const QByteArray bytes = value.toUtf8();
-        lua_pushlstring(m_L, bytes.constData(), size_t(bytes.size()));
-        popInto(table);
+        lua_rawgeti(m_L, m_keys, ++m_next);
+        if (value.isEmpty()) {
+            lua_pushlstring(m_L, "", 0);
+        } else {
+            const QByteArray bytes = value.toUtf8();
+            lua_pushlstring(m_L, bytes.constData(), size_t(bytes.size()));
+        }
+        lua_rawset(m_L, m_table);
     }
 
 private:
     lua_State *m_L;
-    int m_keys = 0;
+    int m_keys;
+    int m_table;
     int m_next = 0;
 };
 
 } // namespace
 
+UnitRecordKeys::UnitRecordKeys(lua_State *L) : m_L(L)
+{
+    // Made once per state and kept in the registry: interning the fifty keys anew for every
+    // record was most of the export's work.
+    static const char kAnchor[] = "orvane.unitrecordkeys";
+    lua_getfield(L, LUA_REGISTRYINDEX, kAnchor);
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        int n = 0;
+        forEachRecordKey([&](const char *key) {
+            lua_pushstring(L, key);
+            lua_rawseti(L, -2, ++n);
+        });
+        lua_pushvalue(L, -1);
+        lua_setfield(L, LUA_REGISTRYINDEX, kAnchor);
+    }
+    m_index = lua_gettop(L);
+}
+
+UnitRecordKeys::~UnitRecordKeys()
+{
+    lua_remove(m_L, m_index);
+}
+
 void pushUnitRecord(lua_State *L, const Battle &battle, const GameMap *map, int index)
+{
+    const UnitRecordKeys keys(L);
+    pushUnitRecord(L, keys, battle, map, index);
+}
+
+void pushUnitRecord(lua_State *L, const UnitRecordKeys &recordKeys, const Battle &battle, const GameMap *map, int index)
 {
     const Unit &u = battle.units[size_t(index)];
     const UnitDefinition *def = battle.definitions ? battle.definitions->unit(u.type) : nullptr;
-    RecordKeys keys(L);
     lua_createtable(L, 0, 56);
-    const int t = lua_gettop(L);
-    keys.number(t, 1);
-    keys.text(t, u.scriptName);
-    keys.text(t, u.scriptGroup);
-    keys.number(t, index);
-    keys.number(t, u.team);
-    keys.number(t, u.type);
+    RecordWriter keys(L, recordKeys.index(), -1);
+    keys.number(1);
+    keys.text(u.scriptName);
+    keys.text(u.scriptGroup);
+    keys.number(index);
+    keys.number(u.team);
+    keys.number(u.type);
     for (const FloatField &f : kFloats)
-        keys.number(t, double(u.*f.field));
-    keys.number(t, double(u.durability));
+        keys.number(double(u.*f.field));
+    keys.number(double(u.durability));
     for (const BoolField &f : kControls)
-        keys.boolean(t, u.*f.field);
-    keys.number(t, u.target);
-    keys.boolean(t, u.ai);
-    keys.number(t, u.pilot);
-    keys.number(t, u.captain);
-    keys.boolean(t, u.alwaysshow);
-    keys.number(t, def ? double(def->mass) : 1.0);
+        keys.boolean(u.*f.field);
+    keys.number(u.target);
+    keys.boolean(u.ai);
+    keys.number(u.pilot);
+    keys.number(u.captain);
+    keys.boolean(u.alwaysshow);
+    keys.number(def ? double(def->mass) : 1.0);
     const CVec3 driven = drivenVelocity(u);
-    keys.number(t, double(driven.x));
-    keys.number(t, double(driven.y));
-    keys.number(t, double(driven.z));
+    keys.number(double(driven.x));
+    keys.number(double(driven.y));
+    keys.number(double(driven.z));
     float asteroid = 1.0f, gap = 0.0f;
     terrainUnder(map, u.x, u.y, &asteroid, &gap);
-    keys.number(t, double(asteroid));
-    keys.number(t, double(gap));
+    keys.number(double(asteroid));
+    keys.number(double(gap));
     // The route: way-point indices, -1 for home.
     const int routeLength = std::clamp(u.routeLength, 0, Unit::kRouteCapacity);
     // The lists count from 0, and entry 0 lies in a table's hash part: room is made for it (and for
@@ -195,14 +216,14 @@ void pushUnitRecord(lua_State *L, const Battle &battle, const GameMap *map, int 
     lua_createtable(L, std::max(routeLength - 1, 0), 2);
     for (int k = 0; k < routeLength; ++k)
         writeNumberAt(L, -1, k, u.route[size_t(k)]);
-    keys.number(-1, routeLength);
-    keys.popInto(t);
+    keys.numberIn(lua_gettop(L), routeLength);
+    keys.popInto();
     lua_createtable(L, Unit::kPlugSlots - 1, 1);
     for (int s = 0; s < Unit::kPlugSlots; ++s) {
         const PlugInstance &p = u.plugs[size_t(s)];
         writeNumberAt(L, -1, s, p.mounted() ? p.bullets : 0);
     }
-    keys.popInto(t);
+    keys.popInto();
 }
 
 void readUnitRecord(lua_State *L, int record, Battle &battle, int index, const UnitFieldAccess &access)

@@ -22,6 +22,24 @@ constexpr int kMaxScriptNameBytes = 255;
 // channels under the unit (1 and 0 outside the map or without one).
 void pushUnitRecord(lua_State *L, const Battle &battle, const GameMap *map, int index);
 
+// The record's keys, interned once per state, on the stack while an export of many records
+// runs; the slot it takes is removed again when it goes.
+class UnitRecordKeys {
+public:
+    explicit UnitRecordKeys(lua_State *L);
+    ~UnitRecordKeys();
+    UnitRecordKeys(const UnitRecordKeys &) = delete;
+    UnitRecordKeys &operator=(const UnitRecordKeys &) = delete;
+    int index() const { return m_index; }
+
+private:
+    lua_State *m_L;
+    int m_index = 0;
+};
+
+// The same with the keys already on the stack.
+void pushUnitRecord(lua_State *L, const UnitRecordKeys &keys, const Battle &battle, const GameMap *map, int index);
+
 // Writes the writable fields of the record at stack index `record` into unit `index`. A field
 // that is missing, of the wrong type or not finite leaves the unit's value. Values that no
 // unit can hold change nothing either: a team outside 0–3, a pilot that is not defined, a

@@ -4,15 +4,19 @@
 #include "math/Angles.h"
 #include "sim/Unit.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
 // The frame's axes after a turn about its own y axis (the renderer's bank).
 MountFrame banked(const MountFrame &f, float degrees)
 {
-    const double c = degreesToRadians(degrees);
-    const float cs = float(std::cos(c)), sn = float(std::sin(c));
+    double s, c;
+    sineCosineOfDegrees(degrees, &s, &c);
+    const float cs = float(c), sn = float(s);
     MountFrame r = f;
     r.axisX = f.axisX.scaled(cs).minus(f.axisZ.scaled(sn));
     r.axisZ = f.axisX.scaled(sn).plus(f.axisZ.scaled(cs));
@@ -23,9 +27,26 @@ MountFrame banked(const MountFrame &f, float degrees)
 
 MountFrame MountFrame::ofUnit(const Unit &u)
 {
+    // Aiming asks for the same unit's frame for each of its plugs, twice: the last frame is
+    // kept by the bits of what it is made of.
+    struct Kept {
+        std::array<std::uint32_t, 6> key{};
+        bool kept = false;
+        MountFrame frame;
+    };
+    thread_local Kept last;
+    const float pitch = u.b + u.lean;
+    std::array<std::uint32_t, 6> key;
+    const float parts[6] = {u.x, u.y, u.z, u.a, pitch, u.c};
+    std::memcpy(key.data(), parts, sizeof parts);
+    if (last.kept && last.key == key)
+        return last.frame;
     MountFrame f;
     f.origin = CVec3(u.x, u.y, u.z);
-    return banked(f.turned(u.a, u.b + u.lean), u.c);
+    last.frame = banked(f.turned(u.a, pitch), u.c);
+    last.key = key;
+    last.kept = true;
+    return last.frame;
 }
 
 MountFrame MountFrame::ofSlot(const Unit &u, const SlotDefinition &slot)
@@ -48,9 +69,11 @@ MountFrame MountFrame::moved(const CVec3 &offset) const
 
 MountFrame MountFrame::turned(float heading, float elevation) const
 {
-    const double a = degreesToRadians(heading), b = degreesToRadians(elevation);
-    const float ca = float(std::cos(a)), sa = float(std::sin(a));
-    const float cb = float(std::cos(b)), sb = float(std::sin(b));
+    double sinA, cosA, sinB, cosB;
+    sineCosineOfDegrees(heading, &sinA, &cosA);
+    sineCosineOfDegrees(elevation, &sinB, &cosB);
+    const float ca = float(cosA), sa = float(sinA);
+    const float cb = float(cosB), sb = float(sinB);
     MountFrame r = *this;
     // About z: x towards y.
     const CVec3 x1 = axisX.scaled(ca).plus(axisY.scaled(sa));

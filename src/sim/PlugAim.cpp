@@ -41,20 +41,16 @@ Mount mountOf(const Battle &b, int unit, int slot)
     return m;
 }
 
-} // namespace
-
-bool plugAim(Battle &battle, int unit, int slot, const CVec3 &point, bool rangeCheck, const CombatHooks &hooks)
+// plugAim for a mount that has a plug, from the slot's frame.
+bool aimFrom(Battle &battle, int unit, int slot, const Mount &m, const MountFrame &frame, const CVec3 &point,
+             bool rangeCheck, const CombatHooks &hooks)
 {
-    const Mount m = mountOf(battle, unit, slot);
-    if (!m.plug)
-        return false;
     const Unit &u = *m.unit;
     PlugInstance &p = battle.units[size_t(unit)].plugs[size_t(slot)];
     const SlotDefinition &s = *m.slot;
     if (!u.ai && !hooks.visible(point))
         return false;
 
-    const MountFrame frame = MountFrame::ofSlot(u, s);
     // Heading and elevation are measured on the offset from the point back to the slot: that
     // way round they give the yaw that faces the point and its height above the horizon.
     const CVec3 back = frame.local(point).negated();
@@ -83,18 +79,16 @@ bool plugAim(Battle &battle, int unit, int slot, const CVec3 &point, bool rangeC
     return true;
 }
 
-CVec3 leadPoint(const Battle &battle, int unit, int slot, int target)
+// leadPoint for an active target from a mount; `frame` gives the slot's frame when asked.
+template <class Frame>
+CVec3 leadFrom(const Battle &battle, const Mount &m, const Unit *t, Frame frame)
 {
-    const Unit *t = battle.unit(target);
-    if (!t)
-        return {};
     CVec3 at(t->x, t->y, t->z);
-    const Mount m = mountOf(battle, unit, slot);
     const BulletDefinition *bullet = m.plug ? battle.definitions->bullet(m.plug->bulletType) : nullptr;
     // A bullet that does not move never arrives; aim where the target is.
     if (!bullet || !(bullet->maxspeed > 0.0f))
         return at;
-    const CVec3 from = MountFrame::ofSlot(*m.unit, *m.slot).origin;
+    const CVec3 from = frame().origin;
     const float time = at.minus(from).length() / bullet->maxspeed;
     CVec3 v = drivenVelocity(*t);
     if (bullet->inertia)
@@ -109,9 +103,35 @@ CVec3 leadPoint(const Battle &battle, int unit, int slot, int target)
     return at;
 }
 
+} // namespace
+
+bool plugAim(Battle &battle, int unit, int slot, const CVec3 &point, bool rangeCheck, const CombatHooks &hooks)
+{
+    const Mount m = mountOf(battle, unit, slot);
+    if (!m.plug)
+        return false;
+    return aimFrom(battle, unit, slot, m, MountFrame::ofSlot(*m.unit, *m.slot), point, rangeCheck, hooks);
+}
+
+CVec3 leadPoint(const Battle &battle, int unit, int slot, int target)
+{
+    const Unit *t = battle.unit(target);
+    if (!t)
+        return {};
+    const Mount m = mountOf(battle, unit, slot);
+    return leadFrom(battle, m, t, [&] { return MountFrame::ofSlot(*m.unit, *m.slot); });
+}
+
 bool plugAimLead(Battle &battle, int unit, int slot, int target, const CombatHooks &hooks)
 {
-    if (!battle.unit(target))
+    const Unit *t = battle.unit(target);
+    if (!t)
         return false;
-    return plugAim(battle, unit, slot, leadPoint(battle, unit, slot, target), true, hooks);
+    // One look-up of the mount and one frame serve the lead and the aim: nothing moves between.
+    const Mount m = mountOf(battle, unit, slot);
+    if (!m.plug)
+        return false;
+    const MountFrame frame = MountFrame::ofSlot(*m.unit, *m.slot);
+    const CVec3 point = leadFrom(battle, m, t, [&] { return frame; });
+    return aimFrom(battle, unit, slot, m, frame, point, true, hooks);
 }

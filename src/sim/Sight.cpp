@@ -5,9 +5,53 @@
 #include "world/map/GameMap.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+
+#ifdef __SSE__
+#include <xmmintrin.h>
+#endif
 
 namespace {
+
+using Four = float __attribute__((vector_size(16)));
+using FourInts = int __attribute__((vector_size(16)));
+
+Four four(const float *at)
+{
+    Four v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+FourInts fourInts(const int *at)
+{
+    FourInts v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+Four sqrtFour(Four v)
+{
+#ifdef __SSE__
+    return Four(_mm_sqrt_ps(__m128(v)));
+#else
+    for (int i = 0; i < 4; ++i)
+        v[i] = std::sqrt(v[i]);
+    return v;
+#endif
+}
+
+// Bit i set for lane i of a mask.
+unsigned laneBits(FourInts mask)
+{
+#ifdef __SSE__
+    return unsigned(_mm_movemask_ps(__m128(mask)));
+#else
+    return unsigned(mask[0] & 1) | unsigned(mask[1] & 2) | unsigned(mask[2] & 4) | unsigned(mask[3] & 8);
+#endif
+}
 
 // The gap channel under a point, or nothing outside the map.
 float gapAt(const GameMap *map, float x, float y, bool *inside)
@@ -41,7 +85,54 @@ void gradeSight(Battle &b, int observer, const GameMap *map, bool allInSight)
     gradeSight(b, observer, terrain, allInSight);
 }
 
+void SightBoard::read(const Battle &b, const SightTerrain &terrain)
+{
+    const CSpatialGrid &grid = b.searchGrid;
+    const size_t cells = size_t(std::max(grid.columns, 0)) * size_t(std::max(grid.rows, 0));
+    start.resize(cells + 1);
+    entryOf.fill(-1);
+    int n = 0;
+    for (size_t cell = 0; cell < cells; ++cell) {
+        start[cell] = n;
+        for (int u = grid.cellHead(int(cell / size_t(grid.rows)), int(cell % size_t(grid.rows)));
+             u >= 0 && n < kEntries; u = grid.next(u)) {
+            const Unit &unitHere = b.units[size_t(u)];
+            unit[size_t(n)] = u;
+            x[size_t(n)] = unitHere.x;
+            y[size_t(n)] = unitHere.y;
+            z[size_t(n)] = unitHere.z;
+            hidden[size_t(n)] = terrain.inside[size_t(u)] ? 1.0f + terrain.gap[size_t(u)] : 1.0f;
+            const UnitDefinition *vd = b.definitions ? b.definitions->unit(unitHere.type) : nullptr;
+            const PilotDefinition *vp = vd ? b.definitions->pilot(unitHere.pilot) : nullptr;
+            defined[size_t(n)] = vd ? -1 : 0;
+            stealth[size_t(n)] = vd ? vd->antiradar + (vp ? vp->antiradaradder : 0.0f) : 0.0f;
+            for (size_t t = 0; t < seen.size(); ++t)
+                seen[t][size_t(n)] = unitHere.sight[t];
+            entryOf[size_t(u)] = n++;
+        }
+    }
+    start[cells] = n;
+}
+
+void SightBoard::moved(const Battle &b, int index)
+{
+    const int e = entryOf[size_t(index)];
+    if (e < 0)
+        return;
+    const Unit &u = b.units[size_t(index)];
+    x[size_t(e)] = u.x;
+    y[size_t(e)] = u.y;
+    z[size_t(e)] = u.z;
+}
+
 void gradeSight(Battle &b, int observer, const SightTerrain &terrain, bool allInSight)
+{
+    SightBoard board;
+    board.read(b, terrain);
+    gradeSight(b, observer, terrain, board, allInSight);
+}
+
+void gradeSight(Battle &b, int observer, const SightTerrain &terrain, SightBoard &board, bool allInSight)
 {
     const Unit *o = b.unit(observer);
     if (!o || !b.definitions || o->dockedIn >= 0 || !o->finished())
@@ -57,26 +148,49 @@ void gradeSight(Battle &b, int observer, const SightTerrain &terrain, bool allIn
     if (team < 0 || team >= Battle::kTeams)
         return;
     const float reach = 2.0f * cO * sight;
-    b.searchGrid.forEachInRange(o->x, o->y, 2.0f * sight, [&](int v) {
-        Unit &target = b.units[size_t(v)];
-        int &value = target.sight[size_t(team)];
-        if (value == 3 || !target.active)
-            return;
-        const float cV = terrain.inside[size_t(v)] ? 1.0f + terrain.gap[size_t(v)] : 1.0f;
-        const float dx = target.x - o->x, dy = target.y - o->y, dz = target.z - o->z;
-        const float d = std::sqrt(dx * dx + dy * dy + dz * dz) * cV;
-        int grade = 0;
-        if (d <= cO * sight || allInSight) {
-            grade = 3;
-        } else if (d <= reach && sight > 0.0f) {
-            const UnitDefinition *vd = b.definitions->unit(target.type);
-            if (!vd)
-                return;
-            const PilotDefinition *vp = b.definitions->pilot(target.pilot);
-            const float stealth = (vd->antiradar + (vp ? vp->antiradaradder : 0.0f)) * cV;
-            const float q = cO * (2.0f - d / sight) * radar;
-            grade = q > 2.0f * stealth ? 2 : q > stealth ? 1 : 0;
+    const float near = cO * sight;
+    const float ox = o->x, oy = o->y, oz = o->z;
+    const size_t cells = board.start.empty() ? 0 : board.start.size() - 1;
+    if (cells != size_t(std::max(b.searchGrid.columns, 0)) * size_t(std::max(b.searchGrid.rows, 0)))
+        return; // read from another grid
+    int *seen = board.seen[size_t(team)].data();
+    // The one question most units get, four at a time, with the same sums as one at a time
+    // (the compiler's vectors do plain float arithmetic in each lane, and a square root is
+    // exact either way): graded 3 already, or out of reach.
+    const Four nearFour = Four{} + near, reachFour = Four{} + reach;
+    const FourInts everything = FourInts{} + (allInSight ? -1 : 0), three = FourInts{} + 3;
+    // The whole grade four at a time, with the same sums as one at a time (the compiler's
+    // vectors do plain float arithmetic in each lane; a square root and a quotient are exact
+    // either way). Only a unit whose grade rises is read itself.
+    const Four sightFour = Four{} + sight, radarFour = Four{} + radar, cOFour = Four{} + cO;
+    const Four two = Four{} + 2.0f;
+    const FourInts sees = FourInts{} + (sight > 0.0f ? -1 : 0);
+    const FourInts one = FourInts{} + 1, twoInts = FourInts{} + 2;
+    b.searchGrid.forEachColumnInRange(ox, oy, 2.0f * sight, [&](size_t first, size_t last) {
+        for (int k = board.start[first], end = board.start[last + 1]; k < end; k += 4) {
+            const Four dx = four(board.x.data() + k) - ox, dy = four(board.y.data() + k) - oy,
+                       dz = four(board.z.data() + k) - oz;
+            const Four cV = four(board.hidden.data() + k);
+            const Four d = sqrtFour(dx * dx + dy * dy + dz * dz) * cV;
+            const FourInts held = fourInts(seen + k);
+            const FourInts close = (d <= nearFour) | everything;
+            const FourInts band = ~close & (d <= reachFour) & sees & fourInts(board.defined.data() + k);
+            const Four stealth = four(board.stealth.data() + k) * cV;
+            const Four q = cOFour * (two - d / sightFour) * radarFour;
+            const FourInts over2 = q > two * stealth, over1 = q > stealth;
+            const FourInts radarGrade = (over2 & twoInts) | (~over2 & over1 & one);
+            const FourInts grade = (close & three) | (band & radarGrade);
+            const FourInts rises = grade > held;
+            for (unsigned lanes = laneBits(rises) & ((1u << std::min(end - k, 4)) - 1); lanes != 0;
+                 lanes &= lanes - 1) {
+                const int lane = std::countr_zero(lanes), e = k + lane;
+                Unit &target = b.units[size_t(board.unit[size_t(e)])];
+                if (!target.active)
+                    continue;
+                int &value = target.sight[size_t(team)];
+                value = std::max(value, int(grade[lane]));
+                seen[e] = value;
+            }
         }
-        value = std::max(value, grade);
     });
 }

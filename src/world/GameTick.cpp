@@ -196,6 +196,7 @@ void GameWorld::contactPass(float)
 {
     const bool allInSight = refs.pausemenu.exitgameconfirm && refs.pausemenu.exitgameconfirm->visible;
     sightTerrain.read(battle, map.get());
+    sightBoard.read(battle, sightTerrain);
     battle.forEachUnit([&](int i, const Unit &) {
         Unit &u = battle.units[size_t(i)];
         const Unit *target = battle.unit(u.target);
@@ -203,9 +204,11 @@ void GameWorld::contactPass(float)
             u.target = -1;
         if (u.dockedIn >= 0 && !battle.unit(u.dockedIn))
             u.dockedIn = -1;
-        if (u.dockedIn < 0)
+        if (u.dockedIn < 0) {
             unitContactStep(battle, i, *map, motionHooks);
-        gradeSight(battle, i, sightTerrain, allInSight);
+            sightBoard.moved(battle, i);
+        }
+        gradeSight(battle, i, sightTerrain, sightBoard, allInSight);
     });
 }
 

@@ -304,6 +304,7 @@ private:
 
     MenuAnimation menuAnimation;
     SightTerrain sightTerrain;
+    SightBoard sightBoard;
     LogSink &engineLog;
     bool configurationSaved = false;
 };

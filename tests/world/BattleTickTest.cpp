@@ -243,3 +243,85 @@ TEST(BattleTick, SightTakesTheBestGradeAndGapsHide)
     EXPECT_LT(grade(near), 3);
     EXPECT_EQ(grade(far), 0) << "1.9 S away counts 2.85 S, beyond twice the halved range";
 }
+
+// The pass grades each observer right after its contact step has moved it, from a packed board
+// that must follow every such move: the same grades as reading the units themselves, for a
+// crowd of two teams over open space and a gap, with the exit confirmation open or not.
+TEST(BattleTick, SightFromTheBoardMatchesSightFromTheUnitsWhileUnitsMove)
+{
+    Game g;
+    g.choose("duel");
+    g.setRows({true, true, false, false});
+    ASSERT_TRUE(g.startSkirmish());
+    Battle &b = g.world->battle;
+    b.clearTables();
+    for (int t = 0; t < 2; ++t) {
+        b.teams[size_t(t)].exists = true;
+        b.teams[size_t(t)].allowAll();
+    }
+    GameMap &map = *g.world->map;
+    const float cx = map.columns * map.cellSize / 2, cy = map.rows * map.cellSize / 2;
+    for (unsigned c = 0; c < map.columns / 2; ++c)
+        for (unsigned r = 0; r < map.rows; ++r)
+            map.setCell(c, r, 1, 0.4f);
+    const int type = int(g.repository->pilot(0)->startunit);
+    const float s = g.repository->unit(type)->sightrange;
+    b.resizeGrids(map.columns * map.cellSize, map.rows * map.cellSize);
+    unsigned seed = 12345;
+    const auto draw = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return float((seed >> 8) % 2001u) / 1000.0f - 1.0f; // −1 … 1
+    };
+    std::vector<CVec3> start;
+    for (int k = 0; k < 61; ++k) {
+        const CVec3 p(cx + 2.5f * s * draw(), cy + 2.5f * s * draw(), 10.0f * draw());
+        b.createUnit(type, k % 2, p.x, p.y, 0, 0);
+        start.push_back(p);
+    }
+    for (const bool allInSight : {false, true}) {
+        // Each unit moves by up to half its sight range just before it observes.
+        const auto run = [&](bool fromBoard) {
+            b.searchGrid.clear();
+            int k = 0;
+            b.forEachUnit([&](int i, const Unit &) {
+                Unit &u = b.units[size_t(i)];
+                u.x = start[size_t(k)].x;
+                u.y = start[size_t(k)].y;
+                u.z = start[size_t(k++)].z;
+                u.sight.fill(0);
+                b.searchGrid.insert(i, u.x, u.y);
+            });
+            SightTerrain terrain;
+            terrain.read(b, &map);
+            SightBoard board;
+            board.read(b, terrain);
+            seed = 777;
+            b.forEachUnit([&](int i, const Unit &) {
+                Unit &u = b.units[size_t(i)];
+                u.x += 0.5f * s * draw();
+                u.y += 0.5f * s * draw();
+                if (fromBoard) {
+                    board.moved(b, i);
+                    gradeSight(b, i, terrain, board, allInSight);
+                } else {
+                    gradeSight(b, i, terrain, allInSight);
+                }
+            });
+            std::vector<std::array<int, Battle::kTeams>> grades;
+            b.forEachUnit([&](int, const Unit &u) { grades.push_back(u.sight); });
+            return grades;
+        };
+        const auto fromUnits = run(false), fromBoard = run(true);
+        EXPECT_EQ(fromBoard, fromUnits) << "all in sight: " << allInSight;
+        int graded = 0, partly = 0;
+        for (const auto &g4 : fromUnits)
+            for (int v : g4) {
+                graded += v > 0 ? 1 : 0;
+                partly += v == 1 || v == 2 ? 1 : 0;
+            }
+        EXPECT_GT(graded, 61) << "the crowd sees itself and much of the other side";
+        if (!allInSight) {
+            EXPECT_GT(partly, 0) << "some are only radar contacts";
+        }
+    }
+}
