@@ -1,6 +1,7 @@
 // Fighting in the real game: a click picks the enemy base, the mouse buttons fire at it, a
 // digit key casts a skill, and a picture of the shots.
 #include "GameDriver.h"
+#include "support/InputSeen.h"
 #include "support/RequireDisplay.h"
 
 #include "data/AttributeRepository.h"
@@ -16,6 +17,7 @@ void holdButton(Game &g, Qt::MouseButton button, QPoint at, int ms)
     QTest::mouseMove(g.window->windowHandle(), at);
     QTest::mousePress(g.window->windowHandle(), button, Qt::NoModifier, at);
     QTest::qWait(ms);
+    waitUntilPressSeen(g.world.mouse, button);
     QTest::mouseRelease(g.window->windowHandle(), button, Qt::NoModifier, at);
     QTest::qWait(60);
 }

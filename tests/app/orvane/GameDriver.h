@@ -3,6 +3,7 @@
 // The real engine on the default mod, driven like a player: clicks at the widgets' places on
 // the window, keys held as a hand holds them.
 #include "support/EngineFixture.h"
+#include "support/InputSeen.h"
 
 #include "data/AttributeRepository.h"
 #include "math/ScreenRay.h"
@@ -70,11 +71,15 @@ struct Game : EngineFixture {
         EXPECT_TRUE(ui().windowRect(*w, &r)) << w->name.toStdString();
         return QPoint(int((r.left + r.right) / 2), int((r.top + r.bottom) / 2));
     }
+    // A click as a hand makes it: the button stays down until the game has taken a step with it
+    // pressed (a press and release between two steps are a click the game never sees, and on a
+    // loaded machine a step can take longer than a quick hand).
     void clickAt(QPoint p)
     {
         QTest::mouseMove(window->windowHandle(), p);
         QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
         QTest::qWait(150);
+        waitUntilPressSeen(world.mouse, Qt::LeftButton);
         QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
         QTest::qWait(60);
     }
@@ -90,11 +95,13 @@ struct Game : EngineFixture {
         clickAt(QPoint(int((r.left + r.right) / 2), int(r.top + (index - list->startline + 0.5) * lineHeight)));
         EXPECT_EQ(list->currentline, index);
     }
-    // A key held for a tenth of a second, as a hand presses it.
+    // A key held for a tenth of a second, as a hand presses it, and at least until the game has
+    // taken a step with it down.
     void key(Qt::Key k)
     {
         QTest::keyPress(window, k);
         QTest::qWait(100);
+        waitUntilKeySeen(world.keyboard, int(k));
         QTest::keyRelease(window, k);
         QTest::qWait(50);
     }

@@ -1,6 +1,7 @@
 // From the copyright screen to a running skirmish and back, in the real engine on the default
 // mod, driven by mouse clicks at the widgets' places on the window and by keys.
 #include "GameDriver.h"
+#include "support/InputSeen.h"
 #include "support/LogOrder.h"
 #include "support/RequireDisplay.h"
 
@@ -183,6 +184,7 @@ TEST(Lifecycle, TheFirstRunSurveyAnswersAndTheFourthAnswerCannotBeClicked)
     QTest::mouseMove(f.window->windowHandle(), one);
     QTest::mousePress(f.window->windowHandle(), Qt::LeftButton, Qt::NoModifier, one);
     QTest::qWait(60);
+    waitUntilPressSeen(world.mouse, Qt::LeftButton);
     QTest::mouseRelease(f.window->windowHandle(), Qt::LeftButton, Qt::NoModifier, one);
     QElapsedTimer t;
     t.start();

@@ -4,6 +4,7 @@
 // mod, and a skirmish is played on the saved map from the single-play list. Each tool's overlay
 // is saved as a picture of the panel beside the game in build/test-output/mapeditor/.
 #include "support/EngineFixture.h"
+#include "support/InputSeen.h"
 #include "support/ProgramRun.h"
 #include "support/RequireDisplay.h"
 
@@ -123,6 +124,7 @@ struct EditorGame {
         QTest::mouseMove(window->windowHandle(), p);
         QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
         QTest::qWait(150);
+        waitUntilPressSeen(engine->gameWorld->mouse, Qt::LeftButton);
         QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
         QTest::qWait(60);
     }
@@ -137,6 +139,7 @@ struct EditorGame {
         QTest::mouseMove(window->windowHandle(), p);
         QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
         QTest::qWait(150);
+        waitUntilPressSeen(engine->gameWorld->mouse, Qt::LeftButton);
         QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
         QTest::qWait(60);
         EXPECT_EQ(list->currentline, index);
@@ -219,6 +222,7 @@ struct EditorGame {
         QTest::qWait(40);
         QTest::mousePress(w, button, mods, from);
         QTest::qWait(60);
+        waitUntilPressSeen(engine->gameWorld->mouse, button);
         for (int i = 1; i <= 4; ++i) {
             QTest::mouseMove(w, from + (to - from) * i / 4);
             QTest::qWait(40);

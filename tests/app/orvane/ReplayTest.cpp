@@ -2,6 +2,7 @@
 // folder; `ovtool battle --replay` plays it again headless and gives every hash the game
 // logged, a changed input gives another battle, and another mod's definitions refuse it.
 #include "GameDriver.h"
+#include "support/InputSeen.h"
 #include "support/ProgramRun.h"
 #include "support/RequireDisplay.h"
 
@@ -60,6 +61,7 @@ void holdButton(Game &g, Qt::MouseButton button, QPoint at, int ms)
 {
     QTest::mousePress(g.window->windowHandle(), button, Qt::NoModifier, at);
     QTest::qWait(ms);
+    waitUntilPressSeen(g.world.mouse, button);
     QTest::mouseRelease(g.window->windowHandle(), button, Qt::NoModifier, at);
     QTest::qWait(30);
 }
