@@ -14,50 +14,28 @@ difficulty line of every side (1 is 普通, the game's own rules).
 """
 import argparse
 import concurrent.futures
-import json
-import os
-import subprocess
 import sys
 
-
-def seed_range(text):
-    first, _, last = text.partition("-")
-    return range(int(first), int(last or first) + 1)
+from ovbattle import add_common_options, battle
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--build", default=os.path.join(here, "..", "build"))
-    parser.add_argument("--mod", default=None, help="the mod directory (default: the build's ov)")
-    parser.add_argument("--map", default="skirmish4")
+    add_common_options(parser, seeds="1-10", seconds=10800)
     parser.add_argument("--sides", default="2,3,4")
-    parser.add_argument("--seeds", default="1-10", type=seed_range)
-    parser.add_argument("--seconds", default=10800, type=int)
     parser.add_argument("--level", default=1, type=int)
     parser.add_argument("--commanders", default=3, type=int)
     parser.add_argument("--races", default="1,2,3")
-    parser.add_argument("--jobs", default=os.cpu_count() or 2, type=int)
     args = parser.parse_args()
-
-    ovtool = os.path.join(args.build, "ovtool")
-    mod = args.mod or os.path.join(args.build, "ov")
     races = [int(r) for r in args.races.split(",")]
     sides = [int(n) for n in args.sides.split(",")]
 
-    def battle(count, seed):
-        command = [ovtool, "battle", os.path.join(mod, "map", args.map + ".ovm"), "--mod", mod,
-                   "--seed", str(seed), "--seconds", str(args.seconds), "--json"]
-        for i in range(count):
-            command += ["--side", f"{races[i % len(races)]}:-1:{args.commanders}:{args.level}"]
-        run = subprocess.run(command, capture_output=True, text=True)
-        if run.returncode != 0:
-            return None, run.stderr.strip().splitlines()[-1:] or ["no output"]
-        return json.loads(run.stdout), None
+    def one(count, seed):
+        return battle(args, seed, [f"{races[i % len(races)]}:-1:{args.commanders}:{args.level}" for i in range(count)])
 
     jobs = [(n, s) for n in sides for s in args.seeds]
     with concurrent.futures.ThreadPoolExecutor(max(1, args.jobs)) as pool:
-        results = list(pool.map(lambda job: battle(*job), jobs))
+        results = list(pool.map(lambda job: one(*job), jobs))
 
     failed = 0
     for count in sides:
@@ -67,7 +45,7 @@ def main():
         for seed, (j, error) in rows:
             if not j:
                 failed += 1
-                print(f"  seed {seed:3}: failed: {error[0]}")
+                print(f"  seed {seed:3}: failed: {error}")
                 continue
             winner = j["result"]["winner"]
             teams = j["teams"]

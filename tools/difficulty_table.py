@@ -11,39 +11,22 @@ seeds asked for.
 import argparse
 import concurrent.futures
 import itertools
-import json
-import os
-import subprocess
 import sys
+
+from ovbattle import add_common_options, battle
 
 LINES = ["简单", "普通", "困难", "变态"]
 
 
-def seed_range(text):
-    first, _, last = text.partition("-")
-    return range(int(first), int(last or first) + 1)
-
-
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--build", default=os.path.join(here, "..", "build"))
-    parser.add_argument("--mod", default=None, help="the mod directory (default: the build's ov)")
-    parser.add_argument("--map", default="skirmish4")
+    add_common_options(parser, seeds="1-20", seconds=3600)
     parser.add_argument("--levels", default="1,2,3")
-    parser.add_argument("--seeds", default="1-20", type=seed_range)
-    parser.add_argument("--seconds", default=3600, type=int)
-    parser.add_argument("--jobs", default=os.cpu_count() or 2, type=int)
     args = parser.parse_args()
-    ovtool = os.path.join(args.build, "ovtool")
-    mod = args.mod or os.path.join(args.build, "ov")
 
     def winner(level, race, easy_race, seed):
-        command = [ovtool, "battle", os.path.join(mod, "map", args.map + ".ovm"), "--mod", mod, "--seed",
-                   str(seed), "--seconds", str(args.seconds), "--json", "--side", f"{race}:-1:3:{level}",
-                   "--side", f"{easy_race}:-1:3:0"]
-        run = subprocess.run(command, capture_output=True, text=True)
-        return json.loads(run.stdout)["result"]["winner"] if run.returncode == 0 else None
+        result, _ = battle(args, seed, [f"{race}:-1:3:{level}", f"{easy_race}:-1:3:0"])
+        return result["result"]["winner"] if result else None
 
     failed = 0
     with concurrent.futures.ThreadPoolExecutor(max(1, args.jobs)) as pool:
