@@ -1,5 +1,7 @@
 #include "common/TextValues.h"
 
+#include <limits>
+
 unsigned parseUnsigned(const QString &text)
 {
     bool ok = false;
@@ -29,4 +31,17 @@ bool parseFlag(const QString &text)
 QString formatFloat6(double value)
 {
     return QString::asprintf("%f", value);
+}
+
+int integerPart(float value)
+{
+    if (!(value == value))
+        return 0;
+    // The largest float below 2^31 and the lowest int are both exact as floats.
+    constexpr float kAbove = 2147483648.0f;
+    if (value >= kAbove)
+        return std::numeric_limits<int>::max();
+    if (value <= -kAbove)
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
 }

@@ -9,5 +9,9 @@ int parseInt(const QString &text);
 float parseFloat(const QString &text);
 bool parseFlag(const QString &text);
 
+// The integer part of a value read from a file, held within the range of int (a value beyond
+// it, which a plain conversion leaves undefined, becomes the nearest end; NaN becomes 0).
+int integerPart(float value);
+
 // "%f" and "%d" as the written files use them.
 QString formatFloat6(double value);

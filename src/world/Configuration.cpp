@@ -11,6 +11,8 @@
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
+#include <cstdint>
+
 namespace {
 
 struct Setting {
@@ -64,9 +66,10 @@ bool loadConfiguration(const QString &path, InterfaceManager &ui, GameWindow &wi
             if (w)
                 w->value = v;
             if (name == QLatin1String("geffectlevel")) {
-                const int level = (static_cast<int>(v) + 5) / 10;
+                // Held to the range of int first: a hostile file's huge value must not overflow.
+                const int level = int((std::int64_t(integerPart(v)) + 5) / 10);
                 if (w)
-                    w->value = static_cast<float>(level * 10);
+                    w->value = static_cast<float>(std::int64_t(level) * 10);
                 window.setEffectLevel(level);
             } else if (name == QLatin1String("densitymark")) {
                 window.setAsteroidDensity(v / 5.0f);

@@ -89,7 +89,14 @@ TEST(Configuration, EffectLevelRounding)
         const char *text;
         float slider;
         int level;
-    } cases[] = {{"44.9", 40, 4}, {"45", 50, 5}, {"4", 0, 0}, {"40.0", 40, 4}, {"abc", 0, 0}};
+    } cases[] = {{"44.9", 40, 4},
+                 {"45", 50, 5},
+                 {"4", 0, 0},
+                 {"40.0", 40, 4},
+                 {"abc", 0, 0},
+                 // Beyond the range of int: held at its end instead of overflowing.
+                 {"4666666666664.9", 2147483650.0f, 214748365},
+                 {"-4666666666664.9", -2147483640.0f, -214748364}};
     for (const auto &c : cases) {
         Fixture f;
         f.write(configWith(QByteArray("geffectlevel=\"") + c.text + "\""));
