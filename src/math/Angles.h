@@ -14,13 +14,13 @@ float wrapAngle(float degrees);
 // The target to turn towards so that the turn goes the shorter way round.
 float turnTarget(float current, float target);
 
-// Yaw a (0 faces +y, positive turns towards -x) and pitch b, in degrees.
 // The sine and cosine of an angle in degrees, exactly std::sin and std::cos of
 // degreesToRadians(degrees). A tick asks for the same few hundred angles (each unit's yaw,
 // pitch and bank, for its frame, its velocity and every plug) many times over, so the last
 // answers are kept by the angle's bits; the same bits give the same answer either way.
 void sineCosineOfDegrees(float degrees, double *sine, double *cosine);
 
+// Yaw a (0 faces +y, positive turns towards -x) and pitch b, in degrees.
 CVec3 forwardVector(float yaw, float pitch);
 // forwardVector for whole degrees 0 … 359 (what random turns draw), from a table of their sines
 // and cosines: the same vector bit for bit without the trigonometry. Other angles are worked

@@ -337,7 +337,7 @@ void commanderDecision(Battle &battle, const GameMap *map, int slotIndex, const 
     // A hurt flagship that cannot pay for its repair, or whose team has no base left to repair
     // it, goes on with its work unless it has a base chosen: waiting for a repair it can never
     // have would leave it idle for the rest of the battle.
-    const float repairBelow = difficultyRules(c.team.difficulty).repairBelow;
+    const float repairBelow = rules(c).repairBelow;
     const bool canRepair = canPayRepair(*f, *d) && !bases(c.team).empty();
     const bool hurt =
         d->buildingtype == 0 && f->durability < d->durability * repairBelow && (slot.base >= 0 || canRepair);

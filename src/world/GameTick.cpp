@@ -268,12 +268,11 @@ void GameWorld::upkeep(int elapsed, float dt, bool lastStep)
             constructionStep(u, *def, dt);
         } else if (def->buildingtype == 1 && u.team >= 0 && u.team < Battle::kTeams) {
             const auto cell = map->cellUnder(u.x, u.y);
-            // The doubled rate is the computer's: in a battle nobody plays, team 0 is a
-            // computer side like the others and earns as one.
-            const bool computerRate = battleKind == Skirmish && (u.team != 0 || !humanPlays);
+            // The doubled rate and the difficulty line's bonus or malus are the computer's: the
+            // team the human plays in earns by the plain rate (in a battle nobody plays, team 0
+            // is a computer side like the others).
+            const bool computerRate = battleKind == Skirmish && !battle.teams[size_t(u.team)].human;
             float rate = incomeRate(cell ? &*cell : nullptr, computerRate);
-            // The difficulty line's bonus or malus is the computer's: the human's own team
-            // earns by the plain rate.
             const float scale = teamIncomeScale(battle, u.team);
             if (scale != 1.0f)
                 rate *= scale;

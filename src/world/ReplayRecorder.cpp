@@ -2,6 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/LogSink.h"
+#include "common/ModPaths.h"
 #include "input/KeyboardManager.h"
 #include "input/MouseManager.h"
 #include "math/ScreenRay.h"
@@ -55,14 +56,16 @@ void ReplayRecorder::battleStarting(int kind, const QString &mapPath)
 {
     if (m_recording)
         finish();
-    const QString prefix = QStringLiteral("./") + m_mod + QLatin1Char('/');
+    // The mod as the game opens its files: "./ov/" under the working directory, the full path
+    // of an installed one.
+    const QString prefix = modFilePath(m_mod, QString());
     const QString relative = mapPath.startsWith(prefix) ? mapPath.mid(prefix.size()) : QString();
     if (!replayMapPathValid(relative)) {
         m_log.logMessage(QStringLiteral("<font color=orange>回放不录制:地图不在mod的map目录中</font>"));
         return;
     }
     m_replay = Replay{};
-    m_replay.definitionsHash = definitionsHash(QStringLiteral("./") + m_mod);
+    m_replay.definitionsHash = definitionsHash(prefix.chopped(1));
     m_replay.mapHash = mapFilesHash(mapPath.left(mapPath.size() - 4));
     m_replay.seed = m_seed;
     m_replay.randomState = m_world->battle.random.state();

@@ -1,7 +1,6 @@
 // Fighting in the real game: a click picks the enemy base, the mouse buttons fire at it, a
 // digit key casts a skill, and a picture of the shots.
 #include "GameDriver.h"
-#include "support/InputSeen.h"
 #include "support/RequireDisplay.h"
 
 #include "data/AttributeRepository.h"
@@ -9,20 +8,6 @@
 #include "sim/Battle.h"
 
 #include <QDir>
-
-namespace {
-
-void holdButton(Game &g, Qt::MouseButton button, QPoint at, int ms)
-{
-    QTest::mouseMove(g.window->windowHandle(), at);
-    QTest::mousePress(g.window->windowHandle(), button, Qt::NoModifier, at);
-    QTest::qWait(ms);
-    waitUntilPressSeen(g.world.mouse, button);
-    QTest::mouseRelease(g.window->windowHandle(), button, Qt::NoModifier, at);
-    QTest::qWait(60);
-}
-
-} // namespace
 
 TEST(Combat, TheBaseIsPickedWithAClickShotAtWithBothButtonsAndASkillSpendsAUse)
 {
@@ -68,7 +53,12 @@ TEST(Combat, TheBaseIsPickedWithAClickShotAtWithBothButtonsAndASkillSpendsAUse)
     const int missiles = player.plugs[1].bullets;
     EXPECT_EQ(g.refs.hud2.bulletcount[1]->caption, QStringLiteral("/1 %1").arg(missiles));
     windowPoint(g, target, &at);
-    holdButton(g, Qt::RightButton, at, 800);
+    // Held until the pod has turned onto its aim and fired (its turret turns slowly), as a
+    // player holds the button.
+    QTest::mouseMove(g.window->windowHandle(), at);
+    QTest::mousePress(g.window->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+    g.waitFor([&] { return player.plugs[1].bullets < missiles; }, 10000);
+    QTest::mouseRelease(g.window->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
     EXPECT_LT(player.plugs[1].bullets, missiles);
     EXPECT_TRUE(g.waitFor(
         [&] { return g.refs.hud2.bulletcount[1]->caption == QStringLiteral("/1 %1").arg(player.plugs[1].bullets); },
