@@ -52,12 +52,12 @@ struct Frame {
 
     explicit Frame(const Unit &u)
     {
-        const double a = degreesToRadians(u.a), b = degreesToRadians(u.b);
-        sinYaw = std::sin(a);
-        cosYaw = std::cos(a);
-        const double cosPitch = std::cos(b);
+        // The kept sines: the unit's last motion step and its pilot asked for these angles.
+        double sinPitch, cosPitch;
+        sineCosineOfDegrees(u.a, &sinYaw, &cosYaw);
+        sineCosineOfDegrees(u.b, &sinPitch, &cosPitch);
         forward = {static_cast<float>(-sinYaw * cosPitch), static_cast<float>(cosYaw * cosPitch),
-                   static_cast<float>(std::sin(b))};
+                   static_cast<float>(sinPitch)};
         right = {static_cast<float>(cosYaw), static_cast<float>(sinYaw), 0.0f};
         velocity = forward.scaled(u.speed + u.turbo);
         velocity.add(right.scaled(u.strafespeed + u.roll));
