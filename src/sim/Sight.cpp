@@ -168,11 +168,14 @@ void gradeSight(Battle &b, int observer, const SightTerrain &terrain, SightBoard
     const FourInts one = FourInts{} + 1, twoInts = FourInts{} + 2;
     b.searchGrid.forEachColumnInRange(ox, oy, 2.0f * sight, [&](size_t first, size_t last) {
         for (int k = board.start[first], end = board.start[last + 1]; k < end; k += 4) {
+            const FourInts held = fourInts(seen + k);
+            // Most of what an observer looks at its team sees already: nothing can rise.
+            if (laneBits(held == three) == 15u)
+                continue;
             const Four dx = four(board.x.data() + k) - ox, dy = four(board.y.data() + k) - oy,
                        dz = four(board.z.data() + k) - oz;
             const Four cV = four(board.hidden.data() + k);
             const Four d = sqrtFour(dx * dx + dy * dy + dz * dz) * cV;
-            const FourInts held = fourInts(seen + k);
             const FourInts close = (d <= nearFour) | everything;
             const FourInts band = ~close & (d <= reachFour) & sees & fourInts(board.defined.data() + k);
             const Four stealth = four(board.stealth.data() + k) * cV;
