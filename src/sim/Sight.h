@@ -28,8 +28,8 @@ void gradeSight(Battle &battle, int observer, const SightTerrain &terrain, bool 
 // moves the unit it steps between two observers, so the pass tells the board (`moved`).
 struct SightBoard {
     static constexpr int kEntries = 512;
-    // Room after the last entry: the pass reads four entries at a time.
-    static constexpr int kRoom = kEntries + 4;
+    // Room after the last entry: the pass reads up to eight entries at a time.
+    static constexpr int kRoom = kEntries + 8;
     std::vector<int> start; // per cell of the grid, its first entry; the end after the last cell
     std::array<int, kRoom> unit{};
     std::array<float, kRoom> x{}, y{}, z{};
