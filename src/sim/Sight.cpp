@@ -108,6 +108,7 @@ void SightBoard::read(const Battle &b, const SightTerrain &terrain)
             const UnitDefinition *vd = b.definitions ? b.definitions->unit(unitHere.type) : nullptr;
             const PilotDefinition *vp = vd ? b.definitions->pilot(unitHere.pilot) : nullptr;
             defined[size_t(n)] = vd ? -1 : 0;
+            definition[size_t(n)] = vd;
             stealth[size_t(n)] = vd ? vd->antiradar + (vp ? vp->antiradaradder : 0.0f) : 0.0f;
             for (size_t t = 0; t < seen.size(); ++t)
                 seen[t][size_t(n)] = unitHere.sight[t];
