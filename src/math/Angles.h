@@ -2,17 +2,40 @@
 
 #include "math/CVec3.h"
 
+#include <cmath>
+
 // Game angles are degrees; the conversions use pi as the decimal 3.1416 throughout, so
 // that every rate and arc of the data files means the same as it always has.
 constexpr double kGamePi = 3.1416;
 
-double degreesToRadians(double degrees);
-double radiansToDegrees(double radians);
+// Inline, like the few below: every aim and every turn asks for them, several times over.
+inline double degreesToRadians(double degrees)
+{
+    return degrees * kGamePi / 180.0;
+}
+inline double radiansToDegrees(double radians)
+{
+    return radians * 180.0 / kGamePi;
+}
 
 // One correction into -180..180: above 180 subtract 360, below -180 add 360.
-float wrapAngle(float degrees);
+inline float wrapAngle(float degrees)
+{
+    if (degrees > 180.0f)
+        return degrees - 360.0f;
+    if (degrees < -180.0f)
+        return degrees + 360.0f;
+    return degrees;
+}
 // The target to turn towards so that the turn goes the shorter way round.
-float turnTarget(float current, float target);
+inline float turnTarget(float current, float target)
+{
+    if (target - current >= 180.0f)
+        return target - 360.0f;
+    if (current - target >= 180.0f)
+        return target + 360.0f;
+    return target;
+}
 
 // The sine and cosine of an angle in degrees, exactly std::sin and std::cos of
 // degreesToRadians(degrees). A tick asks for the same few hundred angles (each unit's yaw,
@@ -39,6 +62,23 @@ CVec3 rightVector(float yaw);
 void anglesOfDirection(const CVec3 &direction, float *yaw, float *pitch);
 
 // Heading of a horizontal offset, in degrees, wrapped once.
-float headingOf(float dx, float dy);
+inline float headingOf(float dx, float dy)
+{
+    double r = std::sqrt(double(dx) * dx + double(dy) * dy);
+    if (r == 0.0)
+        r = 0.000001;
+    double heading;
+    if (dy < 0.0f)
+        heading = radiansToDegrees(std::asin(dx / r));
+    else
+        heading = radiansToDegrees(std::asin(-dx / r) + kGamePi);
+    return wrapAngle(static_cast<float>(heading));
+}
 // Elevation of an offset with vertical part dz over horizontal length r, in degrees.
-float elevationOf(float dz, float r);
+inline float elevationOf(float dz, float r)
+{
+    double rr = r;
+    if (rr == 0.0)
+        rr = 0.000001;
+    return static_cast<float>(-radiansToDegrees(std::atan(dz / rr)));
+}
