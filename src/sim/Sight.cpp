@@ -95,10 +95,10 @@ void SightBoard::read(const Battle &b, const SightTerrain &terrain)
     start.resize(cells + 1);
     entryOf.fill(-1);
     int n = 0;
-    for (size_t cell = 0; cell < cells; ++cell) {
+    // Cells are numbered down the columns: column by column, row by row is their order.
+    for (size_t cell = 0, column = 0, row = 0; cell < cells; ++cell) {
         start[cell] = n;
-        for (int u = grid.cellHead(int(cell / size_t(grid.rows)), int(cell % size_t(grid.rows)));
-             u >= 0 && n < kEntries; u = grid.next(u)) {
+        for (int u = grid.cellHead(int(column), int(row)); u >= 0 && n < kEntries; u = grid.next(u)) {
             const Unit &unitHere = b.units[size_t(u)];
             unit[size_t(n)] = u;
             x[size_t(n)] = unitHere.x;
@@ -113,6 +113,10 @@ void SightBoard::read(const Battle &b, const SightTerrain &terrain)
             for (size_t t = 0; t < seen.size(); ++t)
                 seen[t][size_t(n)] = unitHere.sight[t];
             entryOf[size_t(u)] = n++;
+        }
+        if (++row == size_t(grid.rows)) {
+            row = 0;
+            ++column;
         }
     }
     start[cells] = n;
@@ -150,6 +154,7 @@ struct Look {
 // Raises the grade of the unit of entry e, whose grade rose.
 void raise(Battle &b, SightBoard &board, int team, int e, int grade)
 {
+
     Unit &target = b.units[size_t(board.unit[size_t(e)])];
     if (!target.active)
         return;
