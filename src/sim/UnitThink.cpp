@@ -166,7 +166,8 @@ void aimAndFire(Battle &battle, int index, float dt, const CombatHooks &hooks)
         } else if (multitarget) {
             onAim = (p.ownTarget >= 0 && aim.aimLead(s, p.ownTarget)) || plugTarget(battle, index, s, hooks, aim) >= 0;
         }
-        if (onAim)
+        // A plug still reloading does not fire (plugFire would change nothing).
+        if (onAim && !(p.reload > 0.0f))
             plugFire(battle, index, s, hooks);
     }
 }
