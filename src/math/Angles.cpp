@@ -5,33 +5,15 @@
 #include <cstdint>
 #include <cstring>
 
-namespace {
+thread_local constinit std::array<KeptSineCosine, size_t(1) << kKeptAngleBits> keptSines{};
 
-struct KeptSineCosine {
-    std::uint32_t bits = 0;
-    bool kept = false;
-    double sine = 0.0, cosine = 0.0;
-};
-
-constexpr int kKeptAngleBits = 12;
-
-} // namespace
-
-void sineCosineOfDegrees(float degrees, double *sine, double *cosine)
+void keepSineCosine(KeptSineCosine &k, std::uint32_t bits, float degrees)
 {
-    thread_local std::array<KeptSineCosine, size_t(1) << kKeptAngleBits> kept;
-    std::uint32_t bits;
-    std::memcpy(&bits, &degrees, sizeof bits);
-    KeptSineCosine &k = kept[size_t((bits * 2654435761u) >> (32 - kKeptAngleBits))];
-    if (!k.kept || k.bits != bits) {
-        const double r = degreesToRadians(degrees);
-        k.sine = std::sin(r);
-        k.cosine = std::cos(r);
-        k.bits = bits;
-        k.kept = true;
-    }
-    *sine = k.sine;
-    *cosine = k.cosine;
+    const double r = degreesToRadians(degrees);
+    k.sine = std::sin(r);
+    k.cosine = std::cos(r);
+    k.bits = bits;
+    k.kept = true;
 }
 
 CVec3 forwardVector(float yaw, float pitch)

@@ -2,7 +2,11 @@
 
 #include "math/CVec3.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 // Game angles are degrees; the conversions use pi as the decimal 3.1416 throughout, so
 // that every rate and arc of the data files means the same as it always has.
@@ -40,8 +44,27 @@ inline float turnTarget(float current, float target)
 // The sine and cosine of an angle in degrees, exactly std::sin and std::cos of
 // degreesToRadians(degrees). A tick asks for the same few hundred angles (each unit's yaw,
 // pitch and bank, for its frame, its velocity and every plug) many times over, so the last
-// answers are kept by the angle's bits; the same bits give the same answer either way.
-void sineCosineOfDegrees(float degrees, double *sine, double *cosine);
+// answers are kept by the angle's bits; the same bits give the same answer either way. They
+// are kept per thread, by a hash of the bits; the look-up is inline, the trigonometry of a new
+// angle is not.
+struct KeptSineCosine {
+    std::uint32_t bits = 0;
+    bool kept = false;
+    double sine = 0.0, cosine = 0.0;
+};
+inline constexpr int kKeptAngleBits = 12;
+extern thread_local constinit std::array<KeptSineCosine, size_t(1) << kKeptAngleBits> keptSines;
+void keepSineCosine(KeptSineCosine &kept, std::uint32_t bits, float degrees);
+
+inline void sineCosineOfDegrees(float degrees, double *sine, double *cosine)
+{
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(degrees);
+    KeptSineCosine &k = keptSines[size_t((bits * 2654435761u) >> (32 - kKeptAngleBits))];
+    if (!k.kept || k.bits != bits) [[unlikely]]
+        keepSineCosine(k, bits, degrees);
+    *sine = k.sine;
+    *cosine = k.cosine;
+}
 
 // Yaw a (0 faces +y, positive turns towards -x) and pitch b, in degrees.
 CVec3 forwardVector(float yaw, float pitch);
