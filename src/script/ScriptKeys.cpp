@@ -23,7 +23,7 @@ ScriptKeys::ScriptKeys(lua_State *L) : m_L(L)
     lua_getfield(L, LUA_REGISTRYINDEX, kAnchor);
     if (lua_isnil(L, -1)) {
         lua_pop(L, 1);
-        lua_createtable(L, kFirstFreeEntry + 1, 0);
+        lua_createtable(L, kFunctionNameEntries, 0);
         int n = 0;
         for (const char *key : kKeyNames) {
             lua_pushstring(L, key);

@@ -27,8 +27,9 @@ enum class ScriptKey : int {
 };
 
 // The interned keys, made once per state and kept in the registry, on the stack while a turn
-// or an export runs; the slot it takes is removed again when it goes. Entries past the keys
-// are free for other things made once per state (the unit record's builder).
+// or an export runs; the slot it takes is removed again when it goes. The entries past the keys
+// hold other things made once per state: the unit record's builder and the names of the skill
+// functions.
 class ScriptKeys {
 public:
     explicit ScriptKeys(lua_State *L);
@@ -41,8 +42,9 @@ public:
     LuaKey operator[](ScriptKey key) const { return {m_index, int(key) + 1}; }
     void push(ScriptKey key) const;
 
-    // The first entry after the keys.
-    static constexpr int kFirstFreeEntry = int(ScriptKey::Count) + 1;
+    static constexpr int kRecordBuilderEntry = int(ScriptKey::Count) + 1;
+    // The name of skill k's function is entry kFunctionNameEntries + k.
+    static constexpr int kFunctionNameEntries = kRecordBuilderEntry + 1;
 
 private:
     lua_State *m_L;

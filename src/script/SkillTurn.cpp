@@ -77,16 +77,16 @@ void ScriptHost::updateRuntime(float dt)
     runtime += double(dt);
 }
 
-const QByteArray &ScriptHost::skillFunction(const SkillArea &area)
+void ScriptHost::pushSkillFunctionName(lua_State *L, const ScriptKeys &keys, const SkillArea &area)
 {
     constexpr int kKeptSkills = 1024;
     const auto name = [&] {
         return area.definition ? area.definition->fname.toUtf8() : QByteArray::number(area.skill);
     };
     if (area.skill < 0 || area.skill >= kKeptSkills) {
-        static thread_local QByteArray once;
-        once = name();
-        return once;
+        const QByteArray once = name();
+        lua_pushlstring(L, once.constData(), size_t(once.size()));
+        return;
     }
     if (skillFunctions.size() <= size_t(area.skill))
         skillFunctions.resize(size_t(area.skill) + 1);
@@ -95,10 +95,23 @@ const QByteArray &ScriptHost::skillFunction(const SkillArea &area)
     if (!f.kept || f.named != named || (named && f.fname != area.definition->fname)) {
         f.kept = true;
         f.named = named;
+        f.interned = false;
         f.fname = named ? area.definition->fname : QString();
         f.name = name();
     }
-    return f.name;
+    // A state loaded since the name was kept has no entry yet: a name that is not there is
+    // made again.
+    const int entry = ScriptKeys::kFunctionNameEntries + area.skill;
+    if (f.interned) {
+        lua_rawgeti(L, keys.index(), entry);
+        if (lua_type(L, -1) == LUA_TSTRING)
+            return;
+        lua_pop(L, 1);
+    }
+    lua_pushlstring(L, f.name.constData(), size_t(f.name.size()));
+    lua_pushvalue(L, -1);
+    lua_rawseti(L, keys.index(), entry);
+    f.interned = true;
 }
 
 void ScriptHost::runSkill(SkillArea &area, const std::vector<int> &units)
@@ -140,8 +153,7 @@ void ScriptHost::runSkill(SkillArea &area, const std::vector<int> &units)
     popIntoGlobal(L, keys[ScriptKey::data]);
 
     // The function is the one the skill's `fname` names (its number when the file names none).
-    const QByteArray &function = skillFunction(area);
-    lua_pushlstring(L, function.constData(), size_t(function.size()));
+    pushSkillFunctionName(L, keys, area);
     lua_rawget(L, LUA_GLOBALSINDEX);
     QString error;
     if (!state->call(0, 0, error)) {

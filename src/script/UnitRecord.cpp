@@ -108,7 +108,7 @@ static_assert(Unit::kPlugSlots == 12, "the builder's bulletcount list names twel
 static_assert(std::size(kFloats) == 20, "the builder names the float fields one by one");
 static_assert(std::size(kControls) == 8, "the builder names the control bits one by one");
 
-constexpr int kBuilderEntry = ScriptKeys::kFirstFreeEntry;
+constexpr int kBuilderEntry = ScriptKeys::kRecordBuilderEntry;
 
 // The builder, compiled once per state and kept beside the keys, where no script reaches it.
 void pushBuilder(lua_State *L, const ScriptKeys &keys)
