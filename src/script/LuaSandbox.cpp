@@ -190,9 +190,16 @@ void LuaSandbox::paceCollector()
     // gets the default back, so that a cycle still begins far below the scripts' limit: the
     // collector is what frees room during a call, Lua 5.1 does not collect when an allocation
     // fails. `used` counts the garbage as well, so the pause is, if anything, too short.
-    const size_t pause = std::clamp(kPacedHeap * 100 / std::max<size_t>(used, 1), kDefaultPause, kLongestPause);
-    if (int(pause) != m_pause) {
-        m_pause = int(pause);
-        lua_gc(L, LUA_GCSETPAUSE, m_pause);
+    if (m_scriptPaces)
+        return;
+    const int pause = int(std::clamp(kPacedHeap * 100 / std::max<size_t>(used, 1), kDefaultPause, kLongestPause));
+    // A script that set a pause of its own (collectgarbage("setpause")) keeps it.
+    const int previous = lua_gc(L, LUA_GCSETPAUSE, pause);
+    if (previous != m_pause) {
+        lua_gc(L, LUA_GCSETPAUSE, previous);
+        m_pause = previous;
+        m_scriptPaces = true;
+        return;
     }
+    m_pause = pause;
 }

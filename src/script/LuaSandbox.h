@@ -54,6 +54,7 @@ private:
     static constexpr size_t kLongestPause = 500;
     void paceCollector();
     int m_pause = int(kDefaultPause);
+    bool m_scriptPaces = false;
 
     static void *allocate(void *self, void *block, size_t oldSize, size_t newSize);
 

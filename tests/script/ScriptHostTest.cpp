@@ -132,7 +132,8 @@ TEST(ScriptHost, MathRandomDrawsFromTheGeneratorItIsGiven)
 
 // The collector waits longer while the heap is small, so that the records of many turns share
 // one cycle, and as long as Lua's own pause once the heap is large: either way the garbage of
-// endless turns is collected and the heap stays within a bound of what the script keeps.
+// endless turns is collected and the heap stays within a bound of what the script keeps. A
+// script that sets a pause of its own keeps it.
 TEST(ScriptHost, TheCollectorWaitsLongerForASmallHeapOnlyAndTheHeapStaysBounded)
 {
     for (const int keptMiB : {0, 12}) {
@@ -166,4 +167,11 @@ TEST(ScriptHost, TheCollectorWaitsLongerForASmallHeapOnlyAndTheHeapStaysBounded)
         EXPECT_LT(peak, live * size_t(lua.collectorPause()) / 100 * 2 + (size_t(1) << 20));
         EXPECT_GT(peak, live) << "the turns made garbage";
     }
+    ScriptFixture f;
+    ASSERT_TRUE(f.host.load(f.script("collectgarbage('setpause', 150)")));
+    f.host.state->makeRoomForHost();
+    f.host.state->makeRoomForHost();
+    EXPECT_EQ(f.host.state->collectorPause(), 150);
+    lua_State *L = f.host.state->state();
+    EXPECT_EQ(lua_gc(L, LUA_GCSETPAUSE, 150), 150);
 }
