@@ -56,13 +56,7 @@ struct alignas(64) NearFour {
         const Wide slack = __builtin_convertvector(load(apart), Wide);
         const Wide normal = __builtin_convertvector(nx * nx + ny * ny + nz * nz, Wide);
         const WideMask apartLines = gap * gap > slack * slack * normal * 1.0001 + 1e-12;
-        const Mask in = ball & axis & ~__builtin_convertvector(apartLines, Mask);
-#ifdef __SSE__
-        // The places' sign bits in one instruction.
-        return unsigned(_mm_movemask_ps(__m128(in)));
-#else
-        return unsigned(in[0] & 1) | unsigned(in[1] & 2) | unsigned(in[2] & 4) | unsigned(in[3] & 8);
-#endif
+        return bits(ball & axis & ~__builtin_convertvector(apartLines, Mask));
     }
 
 private:
@@ -71,6 +65,16 @@ private:
     using Wide = double __attribute__((vector_size(32)));
     using WideMask = long long __attribute__((vector_size(32)));
 
+    // Bit i for place i of a mask.
+    static unsigned bits(Mask in)
+    {
+#ifdef __SSE__
+        // The places' sign bits in one instruction.
+        return unsigned(_mm_movemask_ps(__m128(in)));
+#else
+        return unsigned(in[0] & 1) | unsigned(in[1] & 2) | unsigned(in[2] & 4) | unsigned(in[3] & 8);
+#endif
+    }
     static Four load(const float (&values)[4])
     {
         Four v;
