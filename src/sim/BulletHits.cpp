@@ -84,33 +84,36 @@ bool hitAsteroid(GameMap &map, const Bullet &b, const BulletDefinition &d, const
     if (r0 > r1)
         return false;
     std::vector<Asteroid> &standing = map.fixedAsteroids;
-    for (int c = c0; c <= c1; ++c) {
-        // The cells of a column follow each other: its rocks in range are one run.
-        const size_t first = size_t(c) * size_t(cells.rows) + size_t(r0), last = first + size_t(r1 - r0);
-        const PassBodies::Rock *rock = bodies.rocks.data() + bodies.rockStart[first];
-        const PassBodies::Rock *end = bodies.rocks.data() + bodies.rockStart[last + 1];
-        for (; rock != end; ++rock) {
-            // Most rocks in range are far from the step: that is asked first, of the rock's
-            // own record, before the map's asteroid is read (it is far from the cache).
-            if (!step.near(rock->centre, rock->radius) || size_t(rock->index) >= standing.size())
-                continue;
-            Asteroid &s = standing[size_t(rock->index)];
-            CVec3 point;
-            if (!(s.durability > 0.0f) || !segmentHitsSphere(step.from, step.to, rock->centre, rock->radius, &point))
-                continue;
-            if (s.durability < kUnbreakable) {
-                s.durability -= d.attack;
-                // The drawn asteroid this standing copy was made from breaks with it.
-                if (s.fixedIndex >= 0 && size_t(s.fixedIndex) < map.asteroids.size()
-                    && map.asteroids[size_t(s.fixedIndex)].fixedIndex == rock->index)
-                    map.asteroids[size_t(s.fixedIndex)].durability = s.durability;
-                if (s.durability <= 0.0f && hooks.asteroidDestroyed)
-                    hooks.asteroidDestroyed(s);
-            }
-            hit->kind = BulletHit::Asteroid;
-            hit->point = point;
-            return true;
+    // The first rock met stops the bullet.
+    const auto meet = [&](size_t i) {
+        const PassBodies::Rock &rock = bodies.rocks[i];
+        if (size_t(rock.index) >= standing.size())
+            return false;
+        Asteroid &s = standing[size_t(rock.index)];
+        CVec3 point;
+        if (!(s.durability > 0.0f) || !segmentHitsSphere(step.from, step.to, rock.centre, rock.radius, &point))
+            return false;
+        if (s.durability < kUnbreakable) {
+            s.durability -= d.attack;
+            // The drawn asteroid this standing copy was made from breaks with it.
+            if (s.fixedIndex >= 0 && size_t(s.fixedIndex) < map.asteroids.size()
+                && map.asteroids[size_t(s.fixedIndex)].fixedIndex == rock.index)
+                map.asteroids[size_t(s.fixedIndex)].durability = s.durability;
+            if (s.durability <= 0.0f && hooks.asteroidDestroyed)
+                hooks.asteroidDestroyed(s);
         }
+        hit->kind = BulletHit::Asteroid;
+        hit->point = point;
+        return true;
+    };
+    for (int c = c0; c <= c1; ++c) {
+        // The cells of a column follow each other: its rocks in range are one run. Most rocks
+        // in range are far from the step: that is asked first, of the rocks' own balls, before
+        // the map's asteroid is read (it is far from the cache).
+        const size_t first = size_t(c) * size_t(cells.rows) + size_t(r0), last = first + size_t(r1 - r0);
+        if (bodies.rockBalls.findNear(size_t(bodies.rockStart[first]), size_t(bodies.rockStart[last + 1]), step.middle,
+                                      step.half, meet))
+            return true;
     }
     return false;
 }

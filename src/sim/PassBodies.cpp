@@ -196,8 +196,11 @@ void PassBodies::takeRocks(const GameMap *map, const MotionHooks &hooks)
     rocks.clear();
     rockStart.clear();
     rocksAround.clear();
-    if (!map)
+    rockBalls.clear(0);
+    if (!map) {
+        rockBalls.close();
         return;
+    }
     const AsteroidGrid &grid = map->fineGrid;
     const std::vector<Asteroid> &standing = map->fixedAsteroids;
     const size_t cells = size_t(std::max(grid.header.columns, 0)) * size_t(std::max(grid.header.rows, 0));
@@ -213,6 +216,10 @@ void PassBodies::takeRocks(const GameMap *map, const MotionHooks &hooks)
         }
     }
     rockStart[cells] = int(rocks.size());
+    rockBalls.clear(rocks.size());
+    for (const Rock &rock : rocks)
+        rockBalls.add(rock.centre, rock.radius);
+    rockBalls.close();
 
     const int columns = std::max(grid.header.columns, 0), rows = std::max(grid.header.rows, 0);
     rocksAround.assign(cells, false);

@@ -64,6 +64,7 @@ struct PassBodies {
     };
     std::vector<Rock> rocks;
     std::vector<int> rockStart; // per cell of the fine grid, its first rock; one more at the end
+    NearBalls rockBalls;        // the rocks' balls once more, in the same order
     // Per cell of the fine grid, whether any rock lies in it or the cells round it: most
     // bullets fly where there is none and need look no further.
     std::vector<bool> rocksAround;
