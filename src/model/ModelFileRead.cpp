@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -225,9 +226,15 @@ public:
     MotionReadAhead(const ModelReader &main, const ModelSource &source, qint64 groupsAt, qint32 motions, bool markers)
     {
         const qint32 shares = std::min<qint32>(motions, kShares);
-        for (qint32 k = 0; k < shares; ++k)
-            m_shares.push_back(std::make_unique<Share>(main, source, groupsAt, motions * k / shares,
-                                                       motions * (k + 1) / shares, markers, m_stop));
+        try {
+            for (qint32 k = 0; k < shares; ++k)
+                m_shares.push_back(std::make_unique<Share>(main, source, groupsAt, motions * k / shares,
+                                                           motions * (k + 1) / shares, markers, m_stop));
+        } catch (...) {
+            // The shares already started are not waited for to the end.
+            m_stop = true;
+            throw;
+        }
     }
     ~MotionReadAhead()
     {
@@ -273,8 +280,13 @@ std::unique_ptr<MotionReadAhead> ModelReader::startMotionReadAhead()
     const qint64 geometry = qint64(m_vertices) * 12 + qint64(m_surfaces) * 16 * 4;
     if (!m_in.has(geometry) || m_in.remaining() - geometry < kReadAheadFrom)
         return nullptr;
-    return std::make_unique<MotionReadAhead>(*this, *m_source, m_in.position() + geometry, m_motions,
-                                             m_markerBases != nullptr);
+    try {
+        return std::make_unique<MotionReadAhead>(*this, *m_source, m_in.position() + geometry, m_motions,
+                                                 m_markerBases != nullptr);
+    } catch (const std::system_error &) {
+        // No thread to be had (the shares started are joined): the motions are read in turn.
+        return nullptr;
+    }
 }
 
 bool ModelReader::finishMotions(MotionReadAhead &ahead)
