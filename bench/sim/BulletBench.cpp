@@ -8,6 +8,7 @@
 #include "SkirmishBench.h"
 #include "sim/BattleHash.h"
 #include "sim/BulletPass.h"
+#include "sim/PassBodies.h"
 
 #include <QElapsedTimer>
 
@@ -56,6 +57,8 @@ int main(int argc, char **argv)
         }
     };
 
+    // Kept from tick to tick, as the game keeps them.
+    PassBodies bodies;
     double work = 0.0, cpu = 0.0;
     long long inFlight = 0, hits = 0;
     QElapsedTimer timer;
@@ -66,7 +69,7 @@ int main(int argc, char **argv)
         const double cpuBefore = threadCpuMs();
         timer.start();
         rebuildBulletGrid(b);
-        bulletPass(b, world.map.get(), world.motionHooks, world.combatHooks, kStepsPerTick);
+        bulletPass(b, world.map.get(), world.motionHooks, world.combatHooks, kStepsPerTick, bodies);
         work += double(timer.nsecsElapsed()) / 1e6;
         cpu += threadCpuMs() - cpuBefore;
         hits += b.teams[0].hits + b.teams[1].hits - hitsBefore;

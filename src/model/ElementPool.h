@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/LargeBlock.h"
+#include "common/WritePrefetch.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -55,6 +56,8 @@ public:
             if (m_next == m_end)
                 addBlock(std::max(kSmallestBlock, m_live));
             place = m_next++;
+            // A file's elements fill a block one after the other.
+            prefetchForWrite(place, sizeof(T));
         }
         T *element = new (place) T(std::forward<Args>(args)...);
         ++m_live;

@@ -3,6 +3,8 @@
 #include "model/ModelFileInput.h"
 #include "model/ModelMarkerBases.h"
 
+#include "common/WritePrefetch.h"
+
 #include <QFile>
 
 #if defined(Q_OS_UNIX)
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -223,9 +226,15 @@ public:
     MotionReadAhead(const ModelReader &main, const ModelSource &source, qint64 groupsAt, qint32 motions, bool markers)
     {
         const qint32 shares = std::min<qint32>(motions, kShares);
-        for (qint32 k = 0; k < shares; ++k)
-            m_shares.push_back(std::make_unique<Share>(main, source, groupsAt, motions * k / shares,
-                                                       motions * (k + 1) / shares, markers, m_stop));
+        try {
+            for (qint32 k = 0; k < shares; ++k)
+                m_shares.push_back(std::make_unique<Share>(main, source, groupsAt, motions * k / shares,
+                                                           motions * (k + 1) / shares, markers, m_stop));
+        } catch (...) {
+            // The shares already started are not waited for to the end.
+            m_stop = true;
+            throw;
+        }
     }
     ~MotionReadAhead()
     {
@@ -271,8 +280,13 @@ std::unique_ptr<MotionReadAhead> ModelReader::startMotionReadAhead()
     const qint64 geometry = qint64(m_vertices) * 12 + qint64(m_surfaces) * 16 * 4;
     if (!m_in.has(geometry) || m_in.remaining() - geometry < kReadAheadFrom)
         return nullptr;
-    return std::make_unique<MotionReadAhead>(*this, *m_source, m_in.position() + geometry, m_motions,
-                                             m_markerBases != nullptr);
+    try {
+        return std::make_unique<MotionReadAhead>(*this, *m_source, m_in.position() + geometry, m_motions,
+                                                 m_markerBases != nullptr);
+    } catch (const std::system_error &) {
+        // No thread to be had (the shares started are joined): the motions are read in turn.
+        return nullptr;
+    }
 }
 
 bool ModelReader::finishMotions(MotionReadAhead &ahead)
@@ -556,23 +570,21 @@ bool ModelReader::readFrame(CMyFrame &frame, ModelMarkerBase *markerBase)
         return fail(QStringLiteral("%1 vertex keys and %2 surface keys do not fit in the file")
                         .arg(vertexKeys)
                         .arg(surfaceKeys));
-    // Keys are the bulk of a file with motions: a run of them is made at once and each filled
-    // from its record, with the bounds at hand. A frame that fails is dropped whole.
+    // Keys are the bulk of a file with motions: each is made once, from its record, with the
+    // bounds at hand, into room reserved for the count (which fits in the data) rather than
+    // made as a default first and written over. A frame that fails is dropped whole.
     const quint32 vertices = quint32(m_vertices), surfaces = quint32(m_surfaces), materials = quint32(m_materials);
     const int vertexBase = m_vertexBase, surfaceBase = m_surfaceBase, materialBase = m_materialBase;
     frame.vertexKeys.reserve(size_t(vertexKeys));
     const bool vertexKeysRead = runs(vertexKeys, 4, [&](const quint32 *w, qint32 first, qint32 n) {
-        frame.vertexKeys.resize(size_t(first) + size_t(n));
-        CMyVertexKey *key = frame.vertexKeys.data() + first;
-        for (qint32 k = first; k < first + n; ++k, ++key, w += 4) {
+        for (qint32 k = first; k < first + n; ++k, w += 4) {
             if (w[3] >= vertices)
                 return fail(QStringLiteral("a vertex key names vertex %1 of %2").arg(qint32(w[3])).arg(m_vertices));
-            key->x = floatOf(w[0]);
-            key->y = floatOf(w[1]);
-            key->z = floatOf(w[2]);
-            key->vertexNumber = int(w[3]) + vertexBase;
+            prefetchForWrite(frame.vertexKeys.data() + k);
+            const CMyVertexKey &key = frame.vertexKeys.emplace_back(
+                CMyVertexKey{floatOf(w[0]), floatOf(w[1]), floatOf(w[2]), int(w[3]) + vertexBase});
             if (markerBase)
-                markerBase->addVertexKey(*key, size_t(k));
+                markerBase->addVertexKey(key, size_t(k));
         }
         return true;
     });
@@ -581,9 +593,7 @@ bool ModelReader::readFrame(CMyFrame &frame, ModelMarkerBase *markerBase)
     frame.surfaceKeys.reserve(size_t(surfaceKeys));
     const int surfaceCount = m_surfaceBase + m_surfaces;
     return runs(surfaceKeys, 10, [&](const quint32 *w, qint32 first, qint32 n) {
-        frame.surfaceKeys.resize(size_t(first) + size_t(n));
-        CMySurfaceKey *key = frame.surfaceKeys.data() + first;
-        for (qint32 k = first; k < first + n; ++k, ++key, w += 10) {
+        for (qint32 k = first; k < first + n; ++k, w += 10) {
             const quint32 material = w[7], surface = w[8];
             if (material >= materials && material != quint32(-1))
                 return fail(
@@ -591,13 +601,14 @@ bool ModelReader::readFrame(CMyFrame &frame, ModelMarkerBase *markerBase)
             if (surface >= surfaces)
                 return fail(
                     QStringLiteral("a surface key names surface %1 of %2").arg(qint32(surface)).arg(m_surfaces));
-            std::memcpy(key->uv, w, sizeof key->uv);
-            key->textureNumber = qint32(w[6]);
-            key->material = material == quint32(-1) ? -1 : int(material) + materialBase;
-            key->surfaceNumber = int(surface) + surfaceBase;
-            key->visible = w[9] != 0;
+            prefetchForWrite(frame.surfaceKeys.data() + k);
+            float uv[6];
+            std::memcpy(uv, w, sizeof uv);
+            const CMySurfaceKey &key = frame.surfaceKeys.emplace_back(
+                uv, qint32(w[6]), material == quint32(-1) ? -1 : int(material) + materialBase,
+                int(surface) + surfaceBase, w[9] != 0);
             if (markerBase)
-                markerBase->addSurfaceKey(*key, size_t(k), surfaceCount);
+                markerBase->addSurfaceKey(key, size_t(k), surfaceCount);
         }
         return true;
     });

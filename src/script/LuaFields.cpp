@@ -52,11 +52,86 @@ std::optional<double> popNumber(lua_State *L)
 
 } // namespace
 
-void pushField(lua_State *L, int table, const char *key)
+namespace {
+
+void pushKey(lua_State *L, const char *key)
+{
+    lua_pushstring(L, key);
+}
+
+void pushKey(lua_State *L, LuaKey key)
+{
+    lua_rawgeti(L, key.table, key.entry);
+}
+
+template <class Key>
+void pushFieldOf(lua_State *L, int table, Key key)
 {
     table = absoluteIndex(L, table);
-    lua_pushstring(L, key);
+    pushKey(L, key);
     lua_rawget(L, table);
+}
+
+template <class Key>
+std::optional<double> readNumberOf(lua_State *L, int table, Key key)
+{
+    pushFieldOf(L, table, key);
+    return popNumber(L);
+}
+
+template <class Key>
+std::optional<bool> readBoolOf(lua_State *L, int table, Key key)
+{
+    pushFieldOf(L, table, key);
+    std::optional<bool> v;
+    if (lua_type(L, -1) == LUA_TBOOLEAN)
+        v = lua_toboolean(L, -1) != 0;
+    lua_pop(L, 1);
+    return v;
+}
+
+template <class Key>
+std::optional<QString> readTextOf(lua_State *L, int table, Key key, int maxBytes)
+{
+    pushFieldOf(L, table, key);
+    std::optional<QString> v;
+    if (lua_type(L, -1) == LUA_TSTRING) {
+        size_t length = 0;
+        const char *bytes = lua_tolstring(L, -1, &length);
+        if (length <= size_t(maxBytes))
+            v = QString::fromUtf8(bytes, qsizetype(length));
+    }
+    lua_pop(L, 1);
+    return v;
+}
+
+template <class Key>
+void popIntoFieldOf(lua_State *L, int table, Key key)
+{
+    table = absoluteIndex(L, table);
+    pushKey(L, key);
+    lua_insert(L, -2);
+    lua_rawset(L, table);
+}
+
+template <class Key>
+void writeNumberOf(lua_State *L, int table, Key key, double value)
+{
+    table = absoluteIndex(L, table);
+    lua_pushnumber(L, value);
+    popIntoFieldOf(L, table, key);
+}
+
+} // namespace
+
+void pushField(lua_State *L, int table, const char *key)
+{
+    pushFieldOf(L, table, key);
+}
+
+void pushField(lua_State *L, int table, LuaKey key)
+{
+    pushFieldOf(L, table, key);
 }
 
 void pushEntry(lua_State *L, int table, int index)
@@ -74,42 +149,52 @@ bool fieldIsTable(lua_State *L, int table, const char *key)
 
 std::optional<double> readNumber(lua_State *L, int table, const char *key)
 {
-    pushField(L, table, key);
-    return popNumber(L);
+    return readNumberOf(L, table, key);
+}
+
+std::optional<double> readNumber(lua_State *L, int table, LuaKey key)
+{
+    return readNumberOf(L, table, key);
 }
 
 std::optional<float> readFloat(lua_State *L, int table, const char *key)
 {
-    return asFloat(readNumber(L, table, key));
+    return asFloat(readNumberOf(L, table, key));
+}
+
+std::optional<float> readFloat(lua_State *L, int table, LuaKey key)
+{
+    return asFloat(readNumberOf(L, table, key));
 }
 
 std::optional<int> readInt(lua_State *L, int table, const char *key)
 {
-    return asInt(readNumber(L, table, key));
+    return asInt(readNumberOf(L, table, key));
+}
+
+std::optional<int> readInt(lua_State *L, int table, LuaKey key)
+{
+    return asInt(readNumberOf(L, table, key));
 }
 
 std::optional<bool> readBool(lua_State *L, int table, const char *key)
 {
-    pushField(L, table, key);
-    std::optional<bool> v;
-    if (lua_type(L, -1) == LUA_TBOOLEAN)
-        v = lua_toboolean(L, -1) != 0;
-    lua_pop(L, 1);
-    return v;
+    return readBoolOf(L, table, key);
+}
+
+std::optional<bool> readBool(lua_State *L, int table, LuaKey key)
+{
+    return readBoolOf(L, table, key);
 }
 
 std::optional<QString> readText(lua_State *L, int table, const char *key, int maxBytes)
 {
-    pushField(L, table, key);
-    std::optional<QString> v;
-    if (lua_type(L, -1) == LUA_TSTRING) {
-        size_t length = 0;
-        const char *bytes = lua_tolstring(L, -1, &length);
-        if (length <= size_t(maxBytes))
-            v = QString::fromUtf8(bytes, qsizetype(length));
-    }
-    lua_pop(L, 1);
-    return v;
+    return readTextOf(L, table, key, maxBytes);
+}
+
+std::optional<QString> readText(lua_State *L, int table, LuaKey key, int maxBytes)
+{
+    return readTextOf(L, table, key, maxBytes);
 }
 
 float floatOr(lua_State *L, int table, const char *key, float fallback)
@@ -118,7 +203,19 @@ float floatOr(lua_State *L, int table, const char *key, float fallback)
     return v ? *v : fallback;
 }
 
+float floatOr(lua_State *L, int table, LuaKey key, float fallback)
+{
+    const auto v = readFloat(L, table, key);
+    return v ? *v : fallback;
+}
+
 int intOr(lua_State *L, int table, const char *key, int fallback)
+{
+    const auto v = readInt(L, table, key);
+    return v ? *v : fallback;
+}
+
+int intOr(lua_State *L, int table, LuaKey key, int fallback)
 {
     const auto v = readInt(L, table, key);
     return v ? *v : fallback;
@@ -138,10 +235,12 @@ std::optional<int> readIntAt(lua_State *L, int table, int index)
 
 void popIntoField(lua_State *L, int table, const char *key)
 {
-    table = absoluteIndex(L, table);
-    lua_pushstring(L, key);
-    lua_insert(L, -2);
-    lua_rawset(L, table);
+    popIntoFieldOf(L, table, key);
+}
+
+void popIntoField(lua_State *L, int table, LuaKey key)
+{
+    popIntoFieldOf(L, table, key);
 }
 
 void popIntoEntry(lua_State *L, int table, int index)
@@ -151,9 +250,12 @@ void popIntoEntry(lua_State *L, int table, int index)
 
 void writeNumber(lua_State *L, int table, const char *key, double value)
 {
-    table = absoluteIndex(L, table);
-    lua_pushnumber(L, value);
-    popIntoField(L, table, key);
+    writeNumberOf(L, table, key, value);
+}
+
+void writeNumber(lua_State *L, int table, LuaKey key, double value)
+{
+    writeNumberOf(L, table, key, value);
 }
 
 void writeBool(lua_State *L, int table, const char *key, bool value)
@@ -183,12 +285,28 @@ void pushGlobal(lua_State *L, const char *name)
     pushField(L, LUA_GLOBALSINDEX, name);
 }
 
+void pushGlobal(lua_State *L, LuaKey name)
+{
+    pushField(L, LUA_GLOBALSINDEX, name);
+}
+
 void popIntoGlobal(lua_State *L, const char *name)
 {
     popIntoField(L, LUA_GLOBALSINDEX, name);
 }
 
+void popIntoGlobal(lua_State *L, LuaKey name)
+{
+    popIntoField(L, LUA_GLOBALSINDEX, name);
+}
+
 void setGlobalNumber(lua_State *L, const char *name, double value)
+{
+    lua_pushnumber(L, value);
+    popIntoGlobal(L, name);
+}
+
+void setGlobalNumber(lua_State *L, LuaKey name, double value)
 {
     lua_pushnumber(L, value);
     popIntoGlobal(L, name);

@@ -38,7 +38,10 @@ QString topString(lua_State *L)
 } // namespace
 
 LuaSandbox::LuaSandbox() : L(lua_newstate(allocate, this))
-{}
+{
+    if (L)
+        paceCollector();
+}
 
 LuaSandbox::~LuaSandbox()
 {
@@ -176,4 +179,27 @@ void LuaSandbox::makeRoomForHost()
 {
     if (used > kMemoryLimit)
         lua_gc(L, LUA_GCCOLLECT, 0);
+    paceCollector();
+}
+
+void LuaSandbox::paceCollector()
+{
+    // Lua starts a cycle once the heap has grown to `pause` percent of what the last one left.
+    // With its default of 200 the records of a few skill turns start the next cycle, and each
+    // marks everything the script keeps again; a small heap can wait longer. A heap that grows
+    // gets the default back, so that a cycle still begins far below the scripts' limit: the
+    // collector is what frees room during a call, Lua 5.1 does not collect when an allocation
+    // fails. `used` counts the garbage as well, so the pause is, if anything, too short.
+    if (m_scriptPaces)
+        return;
+    const int pause = int(std::clamp(kPacedHeap * 100 / std::max<size_t>(used, 1), kDefaultPause, kLongestPause));
+    // A script that set a pause of its own (collectgarbage("setpause")) keeps it.
+    const int previous = lua_gc(L, LUA_GCSETPAUSE, pause);
+    if (previous != m_pause) {
+        lua_gc(L, LUA_GCSETPAUSE, previous);
+        m_pause = previous;
+        m_scriptPaces = true;
+        return;
+    }
+    m_pause = pause;
 }

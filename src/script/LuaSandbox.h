@@ -42,10 +42,20 @@ public:
     // Before the game writes into the state: when a script's data and the garbage of earlier
     // exports have filled the scripts' limit, a full collection gives the headroom back (Lua
     // 5.1 does not collect by itself when an allocation fails).
+    // The collector's pause is set by the heap's size as well (paceCollector).
     void makeRoomForHost();
     size_t memoryUsed() const { return used; }
+    int collectorPause() const { return m_pause; }
 
 private:
+    // The longest pause keeps a cycle's start below kPacedHeap; never shorter than Lua's own.
+    static constexpr size_t kPacedHeap = size_t(8) << 20;
+    static constexpr size_t kDefaultPause = 200;
+    static constexpr size_t kLongestPause = 500;
+    void paceCollector();
+    int m_pause = int(kDefaultPause);
+    bool m_scriptPaces = false;
+
     static void *allocate(void *self, void *block, size_t oldSize, size_t newSize);
 
     // Small blocks are kept for reuse by size class instead of going back to the C library:

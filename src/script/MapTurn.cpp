@@ -6,6 +6,7 @@
 #include "script/LuaFields.h"
 #include "script/MapGlobal.h"
 #include "script/ScriptCommands.h"
+#include "script/ScriptKeys.h"
 #include "script/UnitRecord.h"
 #include "sim/Battle.h"
 #include "ui/InterfaceManager.h"
@@ -38,12 +39,13 @@ void exportInterfaceSize(lua_State *L, const MapScriptHooks &hooks)
 // global held. A named unit without a group is the global of its name.
 void exportUnits(lua_State *L, const Battle &battle, const GameMap *map, double runtime)
 {
+    const ScriptKeys keys(L);
     battle.forEachUnit([&](int index, const Unit &u) {
         if (u.scriptGroup.isEmpty()) {
             if (u.scriptName.isEmpty())
                 return;
             pushText(L, u.scriptName);
-            pushUnitRecord(L, battle, map, index);
+            pushUnitRecord(L, keys, battle, map, index);
             lua_rawset(L, LUA_GLOBALSINDEX);
             return;
         }
@@ -66,7 +68,7 @@ void exportUnits(lua_State *L, const Battle &battle, const GameMap *map, double 
             lua_rawset(L, LUA_GLOBALSINDEX);
         }
         const int group = lua_gettop(L);
-        pushUnitRecord(L, battle, map, index);
+        pushUnitRecord(L, keys, battle, map, index);
         popIntoEntry(L, group, size);
         writeNumber(L, group, "size", size + 1);
         writeNumber(L, group, "runtime", runtime);

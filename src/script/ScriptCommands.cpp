@@ -3,6 +3,7 @@
 #include "data/AttributeRepository.h"
 #include "script/LuaFields.h"
 #include "script/ScriptHost.h"
+#include "script/ScriptKeys.h"
 #include "script/UnitRecord.h"
 #include "sim/Battle.h"
 
@@ -25,35 +26,43 @@ enum Operation {
     SpawnBullet = 16,
 };
 
-CVec3 pointOf(lua_State *L, int record, const char *x, const char *y, const char *z)
+CVec3 pointOf(lua_State *L, const ScriptKeys &keys, int record, ScriptKey x, ScriptKey y, ScriptKey z)
 {
-    return {floatOr(L, record, x, 0.0f), floatOr(L, record, y, 0.0f), floatOr(L, record, z, 0.0f)};
+    return {floatOr(L, record, keys[x], 0.0f), floatOr(L, record, keys[y], 0.0f), floatOr(L, record, keys[z], 0.0f)};
 }
 
-void createUnit(lua_State *L, int record, Battle &battle, SkillArea &area)
+void createUnit(lua_State *L, const ScriptKeys &keys, int record, Battle &battle, SkillArea &area)
 {
-    const int index = createUnitCommand(L, record, battle);
+    const int index = createUnitCommand(L, keys, record, battle);
     if (index >= 0 && std::find(area.created.begin(), area.created.end(), index) == area.created.end())
         area.created.push_back(index);
 }
 
-void updateUnit(lua_State *L, int record, Battle &battle)
+void updateUnit(lua_State *L, const ScriptKeys &keys, int record, Battle &battle)
 {
-    const auto id = readInt(L, record, "id");
+    const auto id = readInt(L, record, keys[ScriptKey::id]);
     if (id && battle.unit(*id))
-        readUnitRecord(L, record, battle, *id, UnitFieldAccess{false, false});
+        readUnitRecord(L, keys, record, battle, *id, UnitFieldAccess{false, false});
 }
 
 } // namespace
 
 int createUnitCommand(lua_State *L, int record, Battle &battle)
 {
+    record = absoluteIndex(L, record);
+    const ScriptKeys keys(L);
+    return createUnitCommand(L, keys, record, battle);
+}
+
+int createUnitCommand(lua_State *L, const ScriptKeys &keys, int record, Battle &battle)
+{
     const int index =
-        battle.createUnit(intOr(L, record, "unit", 0), intOr(L, record, "team", 0), floatOr(L, record, "x", 0.0f),
-                          floatOr(L, record, "y", 0.0f), floatOr(L, record, "z", 0.0f), floatOr(L, record, "a", 0.0f));
+        battle.createUnit(intOr(L, record, keys[ScriptKey::unit], 0), intOr(L, record, keys[ScriptKey::team], 0),
+                          floatOr(L, record, keys[ScriptKey::x], 0.0f), floatOr(L, record, keys[ScriptKey::y], 0.0f),
+                          floatOr(L, record, keys[ScriptKey::z], 0.0f), floatOr(L, record, keys[ScriptKey::a], 0.0f));
     if (index < 0)
         return -1;
-    readUnitRecord(L, record, battle, index, UnitFieldAccess{});
+    readUnitRecord(L, keys, record, battle, index, UnitFieldAccess{});
     Unit &u = battle.units[size_t(index)];
     u.homeX = u.x;
     u.homeY = u.y;
@@ -63,19 +72,37 @@ int createUnitCommand(lua_State *L, int record, Battle &battle)
 
 void spawnEffectCommand(lua_State *L, int record, const ScriptHooks &hooks)
 {
-    const int effect = intOr(L, record, "effect", 0);
+    record = absoluteIndex(L, record);
+    const ScriptKeys keys(L);
+    spawnEffectCommand(L, keys, record, hooks);
+}
+
+void spawnEffectCommand(lua_State *L, const ScriptKeys &keys, int record, const ScriptHooks &hooks)
+{
+    const int effect = intOr(L, record, keys[ScriptKey::effect], 0);
     if (effect < 0 || effect >= AttributeRepository::GraphicEffectCapacity || !hooks.spawnEffect)
         return;
-    hooks.spawnEffect(effect, pointOf(L, record, "x", "y", "z"), pointOf(L, record, "dx", "dy", "dz"));
+    hooks.spawnEffect(effect, pointOf(L, keys, record, ScriptKey::x, ScriptKey::y, ScriptKey::z),
+                      pointOf(L, keys, record, ScriptKey::dx, ScriptKey::dy, ScriptKey::dz));
 }
 
 void spawnBulletCommand(lua_State *L, int record, const ScriptHooks &hooks)
 {
+    record = absoluteIndex(L, record);
+    const ScriptKeys keys(L);
+    spawnBulletCommand(L, keys, record, hooks);
+}
+
+void spawnBulletCommand(lua_State *L, const ScriptKeys &keys, int record, const ScriptHooks &hooks)
+{
     if (!hooks.spawnBullet)
         return;
-    hooks.spawnBullet(intOr(L, record, "bullet", 0), intOr(L, record, "source", 0), intOr(L, record, "target", 0),
-                      pointOf(L, record, "x", "y", "z"), floatOr(L, record, "a", 0.0f), floatOr(L, record, "b", 0.0f),
-                      pointOf(L, record, "sx", "sy", "sz"), pointOf(L, record, "dx", "dy", "dz"));
+    hooks.spawnBullet(intOr(L, record, keys[ScriptKey::bullet], 0), intOr(L, record, keys[ScriptKey::source], 0),
+                      intOr(L, record, keys[ScriptKey::target], 0),
+                      pointOf(L, keys, record, ScriptKey::x, ScriptKey::y, ScriptKey::z),
+                      floatOr(L, record, keys[ScriptKey::a], 0.0f), floatOr(L, record, keys[ScriptKey::b], 0.0f),
+                      pointOf(L, keys, record, ScriptKey::sx, ScriptKey::sy, ScriptKey::sz),
+                      pointOf(L, keys, record, ScriptKey::dx, ScriptKey::dy, ScriptKey::dz));
 }
 
 void forEachCommand(lua_State *L, const std::function<void(int record, int operation)> &each)
@@ -100,19 +127,39 @@ void forEachCommand(lua_State *L, const std::function<void(int record, int opera
 
 void executeSkillCommands(lua_State *L, ScriptHost &host, SkillArea &area)
 {
+    const ScriptKeys keys(L);
+    executeSkillCommands(L, keys, host, area);
+}
+
+void executeSkillCommands(lua_State *L, const ScriptKeys &keys, ScriptHost &host, SkillArea &area)
+{
     if (!host.battle)
         return;
-    forEachCommand(L, [&](int record, int operation) {
-        switch (operation) {
-        case CreateUnit: createUnit(L, record, *host.battle, area); break;
-        case UpdateUnit: updateUnit(L, record, *host.battle); break;
-        case SpawnEffect: spawnEffectCommand(L, record, host.hooks); break;
-        case LogText:
-            if (const auto text = readText(L, record, "text", INT_MAX))
-                host.logMessage(*text);
-            break;
-        case SpawnBullet: spawnBulletCommand(L, record, host.hooks); break;
-        default: break;
+    pushGlobal(L, keys[ScriptKey::outbuffer]);
+    if (lua_type(L, -1) != LUA_TTABLE) {
+        lua_pop(L, 1);
+        return;
+    }
+    const int buffer = lua_gettop(L);
+    const auto size = readNumber(L, buffer, keys[ScriptKey::size]);
+    const int count = size ? int(std::clamp(*size, 0.0, double(kMaxCommandsPerTurn))) : 0;
+    for (int i = 0; i < count; ++i) {
+        lua_rawgeti(L, buffer, i);
+        const int record = lua_gettop(L);
+        if (lua_type(L, record) == LUA_TTABLE) {
+            switch (intOr(L, record, keys[ScriptKey::operation], -1)) {
+            case CreateUnit: createUnit(L, keys, record, *host.battle, area); break;
+            case UpdateUnit: updateUnit(L, keys, record, *host.battle); break;
+            case SpawnEffect: spawnEffectCommand(L, keys, record, host.hooks); break;
+            case LogText:
+                if (const auto text = readText(L, record, keys[ScriptKey::text], INT_MAX))
+                    host.logMessage(*text);
+                break;
+            case SpawnBullet: spawnBulletCommand(L, keys, record, host.hooks); break;
+            default: break;
+            }
         }
-    });
+        lua_settop(L, buffer);
+    }
+    lua_settop(L, buffer - 1);
 }

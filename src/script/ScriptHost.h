@@ -16,6 +16,7 @@ class GameWorld;
 class InterfaceManager;
 class LogSink;
 class Random;
+class ScriptKeys;
 struct SkillArea;
 
 // A picture a map script loaded (operation 15). An entry is made for every request, so that
@@ -86,12 +87,13 @@ public:
     MapScriptHooks mapHooks;
 
 private:
-    // The name of the function a skill's turns call, as UTF-8, made once per skill rather
-    // than once per area and tick.
-    const QByteArray &skillFunction(const SkillArea &area);
+    // Pushes the name of the function a skill's turns call. Made once per skill rather than
+    // once per area and tick, and kept as a Lua string beside the keys (SkillTurn.cpp).
+    void pushSkillFunctionName(lua_State *L, const ScriptKeys &keys, const SkillArea &area);
     struct SkillFunction {
         bool kept = false;
-        bool named = false; // from the definition's `fname`, not the skill's number
+        bool named = false;    // from the definition's `fname`, not the skill's number
+        bool interned = false; // the state has the name beside its keys
         QString fname;
         QByteArray name;
     };

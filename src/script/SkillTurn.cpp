@@ -5,6 +5,7 @@
 #include "script/LuaFields.h"
 #include "script/MapGlobal.h"
 #include "script/ScriptCommands.h"
+#include "script/ScriptKeys.h"
 #include "script/UnitRecord.h"
 #include "sim/Battle.h"
 #include "world/map/GameMap.h"
@@ -17,39 +18,40 @@ extern "C" {
 
 namespace {
 
-void exportUnitOrNone(lua_State *L, const UnitRecordKeys &keys, const Battle &battle, const GameMap *map,
-                      const char *name, int index)
+void exportUnitOrNone(lua_State *L, const ScriptKeys &keys, const Battle &battle, const GameMap *map, ScriptKey name,
+                      int index)
 {
     if (battle.unit(index))
         pushUnitRecord(L, keys, battle, map, index);
     else
         lua_pushnumber(L, -1);
-    popIntoGlobal(L, name);
+    popIntoGlobal(L, keys[name]);
 }
 
-void exportUnitList(lua_State *L, const UnitRecordKeys &keys, const Battle &battle, const GameMap *map,
-                    const char *name, const std::vector<int> &units)
+void exportUnitList(lua_State *L, const ScriptKeys &keys, const Battle &battle, const GameMap *map, ScriptKey name,
+                    const std::vector<int> &units)
 {
     // Entry 0 and "size" lie in the hash part, the others in the array part (see pushUnitRecord).
     lua_createtable(L, std::max(int(units.size()) - 1, 0), 2);
+    const int list = lua_gettop(L);
     int size = 0;
     for (int index : units)
         if (battle.unit(index)) {
             pushUnitRecord(L, keys, battle, map, index);
-            popIntoEntry(L, -2, size++);
+            lua_rawseti(L, list, size++);
         }
-    writeNumber(L, -1, "size", size);
-    popIntoGlobal(L, name);
+    writeNumber(L, list, keys[ScriptKey::size], size);
+    popIntoGlobal(L, keys[name]);
 }
 
-void exportPoint(lua_State *L, const CVec3 &p, const char *x, const char *y, const char *z)
+void exportPoint(lua_State *L, const CVec3 &p, LuaKey x, LuaKey y, LuaKey z)
 {
     setGlobalNumber(L, x, double(p.x));
     setGlobalNumber(L, y, double(p.y));
     setGlobalNumber(L, z, double(p.z));
 }
 
-void readPoint(lua_State *L, CVec3 &p, const char *x, const char *y, const char *z)
+void readPoint(lua_State *L, CVec3 &p, LuaKey x, LuaKey y, LuaKey z)
 {
     if (const auto v = readFloat(L, LUA_GLOBALSINDEX, x))
         p.x = *v;
@@ -75,16 +77,16 @@ void ScriptHost::updateRuntime(float dt)
     runtime += double(dt);
 }
 
-const QByteArray &ScriptHost::skillFunction(const SkillArea &area)
+void ScriptHost::pushSkillFunctionName(lua_State *L, const ScriptKeys &keys, const SkillArea &area)
 {
     constexpr int kKeptSkills = 1024;
     const auto name = [&] {
         return area.definition ? area.definition->fname.toUtf8() : QByteArray::number(area.skill);
     };
     if (area.skill < 0 || area.skill >= kKeptSkills) {
-        static thread_local QByteArray once;
-        once = name();
-        return once;
+        const QByteArray once = name();
+        lua_pushlstring(L, once.constData(), size_t(once.size()));
+        return;
     }
     if (skillFunctions.size() <= size_t(area.skill))
         skillFunctions.resize(size_t(area.skill) + 1);
@@ -93,10 +95,23 @@ const QByteArray &ScriptHost::skillFunction(const SkillArea &area)
     if (!f.kept || f.named != named || (named && f.fname != area.definition->fname)) {
         f.kept = true;
         f.named = named;
+        f.interned = false;
         f.fname = named ? area.definition->fname : QString();
         f.name = name();
     }
-    return f.name;
+    // A state loaded since the name was kept has no entry yet: a name that is not there is
+    // made again.
+    const int entry = ScriptKeys::kFunctionNameEntries + area.skill;
+    if (f.interned) {
+        lua_rawgeti(L, keys.index(), entry);
+        if (lua_type(L, -1) == LUA_TSTRING)
+            return;
+        lua_pop(L, 1);
+    }
+    lua_pushlstring(L, f.name.constData(), size_t(f.name.size()));
+    lua_pushvalue(L, -1);
+    lua_rawseti(L, keys.index(), entry);
+    f.interned = true;
 }
 
 void ScriptHost::runSkill(SkillArea &area, const std::vector<int> &units)
@@ -117,29 +132,28 @@ void ScriptHost::runSkill(SkillArea &area, const std::vector<int> &units)
     lua_settop(L, 0);
     state->makeRoomForHost();
     lua_checkstack(L, kScriptStackNeeded);
-    pushGlobal(L, "outbuffer");
+    // The keys stay at the bottom of the stack for the whole turn; the script's frame lies
+    // above them and cannot reach them.
+    const ScriptKeys keys(L);
+    pushGlobal(L, keys[ScriptKey::outbuffer]);
     if (lua_type(L, -1) == LUA_TTABLE)
-        writeNumber(L, -1, "size", 0);
+        writeNumber(L, -1, keys[ScriptKey::size], 0);
     lua_pop(L, 1);
 
-    {
-        const UnitRecordKeys keys(L);
-        exportUnitOrNone(L, keys, *battle, map, "sourceunit", area.source);
-        exportUnitOrNone(L, keys, *battle, map, "targetunit", area.target);
-        exportUnitList(L, keys, *battle, map, "bingounit", units);
-        exportUnitList(L, keys, *battle, map, "createdunit", area.created);
-    }
-    exportPoint(L, area.sourcePoint, "x", "y", "z");
-    exportPoint(L, area.targetPoint, "x2", "y2", "z2");
-    setGlobalNumber(L, "durability", double(area.time));
+    exportUnitOrNone(L, keys, *battle, map, ScriptKey::sourceunit, area.source);
+    exportUnitOrNone(L, keys, *battle, map, ScriptKey::targetunit, area.target);
+    exportUnitList(L, keys, *battle, map, ScriptKey::bingounit, units);
+    exportUnitList(L, keys, *battle, map, ScriptKey::createdunit, area.created);
+    exportPoint(L, area.sourcePoint, keys[ScriptKey::x], keys[ScriptKey::y], keys[ScriptKey::z]);
+    exportPoint(L, area.targetPoint, keys[ScriptKey::x2], keys[ScriptKey::y2], keys[ScriptKey::z2]);
+    setGlobalNumber(L, keys[ScriptKey::durability], double(area.time));
     lua_createtable(L, SkillArea::kDataCount - 1, 1);
     for (int i = 0; i < SkillArea::kDataCount; ++i)
         writeNumberAt(L, -1, i, double(area.data[size_t(i)]));
-    popIntoGlobal(L, "data");
+    popIntoGlobal(L, keys[ScriptKey::data]);
 
     // The function is the one the skill's `fname` names (its number when the file names none).
-    const QByteArray &function = skillFunction(area);
-    lua_pushlstring(L, function.constData(), size_t(function.size()));
+    pushSkillFunctionName(L, keys, area);
     lua_rawget(L, LUA_GLOBALSINDEX);
     QString error;
     if (!state->call(0, 0, error)) {
@@ -147,18 +161,18 @@ void ScriptHost::runSkill(SkillArea &area, const std::vector<int> &units)
         lastError = error;
         logMessage(QStringLiteral("<font color=red>执行技能脚本时失败!</font>"));
     }
-    lua_settop(L, 0);
+    lua_settop(L, keys.index());
     state->makeRoomForHost();
 
-    pushGlobal(L, "data");
+    pushGlobal(L, keys[ScriptKey::data]);
     if (lua_type(L, -1) == LUA_TTABLE)
         for (int i = 0; i < SkillArea::kDataCount; ++i)
             if (const auto v = readFloatAt(L, -1, i))
                 area.data[size_t(i)] = *v;
     lua_pop(L, 1);
-    readPoint(L, area.sourcePoint, "x", "y", "z");
-    readPoint(L, area.targetPoint, "x2", "y2", "z2");
+    readPoint(L, area.sourcePoint, keys[ScriptKey::x], keys[ScriptKey::y], keys[ScriptKey::z]);
+    readPoint(L, area.targetPoint, keys[ScriptKey::x2], keys[ScriptKey::y2], keys[ScriptKey::z2]);
 
-    executeSkillCommands(L, *this, area);
-    lua_settop(L, 0);
+    executeSkillCommands(L, keys, *this, area);
+    lua_settop(L, keys.index());
 }

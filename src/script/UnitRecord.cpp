@@ -2,14 +2,17 @@
 
 #include "data/AttributeRepository.h"
 #include "script/LuaFields.h"
+#include "script/ScriptKeys.h"
 #include "sim/Battle.h"
 #include "sim/MotionConstants.h"
 #include "world/map/GameMap.h"
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 
 extern "C" {
+#include <lauxlib.h>
 #include <lua.h>
 }
 
@@ -30,42 +33,42 @@ void terrainUnder(const GameMap *map, float x, float y, float *asteroid, float *
 }
 
 struct FloatField {
-    const char *name;
+    ScriptKey name;
     float Unit::*field;
 };
 
 // The plain float fields, exported and written back alike.
 constexpr FloatField kFloats[] = {
-    {"x", &Unit::x},
-    {"y", &Unit::y},
-    {"z", &Unit::z},
-    {"a", &Unit::a},
-    {"b", &Unit::b},
-    {"c", &Unit::c},
-    {"sx", &Unit::sx},
-    {"sy", &Unit::sy},
-    {"sz", &Unit::sz},
-    {"sa", &Unit::sa},
-    {"sb", &Unit::sb},
-    {"speed", &Unit::speed},
-    {"strafespeed", &Unit::strafespeed},
-    {"turnspeed", &Unit::turnspeed},
-    {"draft", &Unit::draft},
-    {"roll", &Unit::roll},
-    {"turbo", &Unit::turbo},
-    {"damage", &Unit::damage},
-    {"weariness", &Unit::weariness},
-    {"exp", &Unit::exp},
+    {ScriptKey::x, &Unit::x},
+    {ScriptKey::y, &Unit::y},
+    {ScriptKey::z, &Unit::z},
+    {ScriptKey::a, &Unit::a},
+    {ScriptKey::b, &Unit::b},
+    {ScriptKey::c, &Unit::c},
+    {ScriptKey::sx, &Unit::sx},
+    {ScriptKey::sy, &Unit::sy},
+    {ScriptKey::sz, &Unit::sz},
+    {ScriptKey::sa, &Unit::sa},
+    {ScriptKey::sb, &Unit::sb},
+    {ScriptKey::speed, &Unit::speed},
+    {ScriptKey::strafespeed, &Unit::strafespeed},
+    {ScriptKey::turnspeed, &Unit::turnspeed},
+    {ScriptKey::draft, &Unit::draft},
+    {ScriptKey::roll, &Unit::roll},
+    {ScriptKey::turbo, &Unit::turbo},
+    {ScriptKey::damage, &Unit::damage},
+    {ScriptKey::weariness, &Unit::weariness},
+    {ScriptKey::exp, &Unit::exp},
 };
 
 struct BoolField {
-    const char *name;
+    ScriptKey name;
     bool Unit::*field;
 };
 
 constexpr BoolField kControls[] = {
-    {"lt", &Unit::lt}, {"rt", &Unit::rt}, {"up", &Unit::up}, {"dn", &Unit::dn},
-    {"fd", &Unit::fd}, {"bk", &Unit::bk}, {"sl", &Unit::sl}, {"sr", &Unit::sr},
+    {ScriptKey::lt, &Unit::lt}, {ScriptKey::rt, &Unit::rt}, {ScriptKey::up, &Unit::up}, {ScriptKey::dn, &Unit::dn},
+    {ScriptKey::fd, &Unit::fd}, {ScriptKey::bk, &Unit::bk}, {ScriptKey::sl, &Unit::sl}, {ScriptKey::sr, &Unit::sr},
 };
 
 // A unit index a field may name: −1 for none or an active unit.
@@ -78,155 +81,128 @@ bool unitOrNone(const Battle &battle, int index)
 
 namespace {
 
-// Every key of a unit record, in the order pushUnitRecord writes them.
-template <class Visit>
-void forEachRecordKey(Visit visit)
+// The record is made by a Lua function whose body is one table constructor: the table comes
+// sized, and each field is set by the virtual machine under a constant key, instead of three
+// calls into the C interface per field. The fields are set in the same order, into a table of
+// the same size, as one field at a time would: the record's layout, and so the order `pairs`
+// walks it in, is what it always was. The route is made before the call and comes in as an
+// argument.
+constexpr char kBuilderSource[] = R"lua(
+return function(name, group, id, team, unit, x, y, z, a, b, c, sx, sy, sz, sa, sb, speed, strafespeed, turnspeed,
+                draft, roll, turbo, damage, weariness, exp, durability, lt, rt, up, dn, fd, bk, sl, sr, target, ai,
+                pilot, captain, alwaysshow, mass, speedx, speedy, speedz, asteroid, gap, waypoint,
+                p0, p1, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11)
+    return { operation = 1, name = name or "", group = group or "", id = id, team = team, unit = unit,
+             x = x, y = y, z = z, a = a, b = b, c = c, sx = sx, sy = sy, sz = sz, sa = sa, sb = sb,
+             speed = speed, strafespeed = strafespeed, turnspeed = turnspeed, draft = draft, roll = roll,
+             turbo = turbo, damage = damage, weariness = weariness, exp = exp, durability = durability,
+             lt = lt, rt = rt, up = up, dn = dn, fd = fd, bk = bk, sl = sl, sr = sr,
+             target = target, ai = ai, pilot = pilot, captain = captain, alwaysshow = alwaysshow, mass = mass,
+             speedx = speedx, speedy = speedy, speedz = speedz, asteroid = asteroid, gap = gap,
+             waypoint = waypoint, bulletcount = { [0] = p0, p1, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11 } }
+end
+)lua";
+
+constexpr int kBuilderArguments = 46 + Unit::kPlugSlots;
+static_assert(Unit::kPlugSlots == 12, "the builder's bulletcount list names twelve slots");
+static_assert(std::size(kFloats) == 20, "the builder names the float fields one by one");
+static_assert(std::size(kControls) == 8, "the builder names the control bits one by one");
+
+constexpr int kBuilderEntry = ScriptKeys::kRecordBuilderEntry;
+
+// The builder, compiled once per state and kept beside the keys, where no script reaches it.
+void pushBuilder(lua_State *L, const ScriptKeys &keys)
 {
-    for (const char *key : {"operation", "name", "group", "id", "team", "unit"})
-        visit(key);
-    for (const FloatField &f : kFloats)
-        visit(f.name);
-    visit("durability");
-    for (const BoolField &f : kControls)
-        visit(f.name);
-    for (const char *key : {"target", "ai", "pilot", "captain", "alwaysshow", "mass", "speedx", "speedy", "speedz",
-                            "asteroid", "gap", "size", "waypoint", "bulletcount"})
-        visit(key);
+    lua_rawgeti(L, keys.index(), kBuilderEntry);
+    if (lua_type(L, -1) == LUA_TFUNCTION)
+        return;
+    lua_pop(L, 1);
+    // Our own text: only a failed allocation can stop it, which is fatal outside a call as
+    // every other allocation of the game's exports is.
+    if (luaL_loadbuffer(L, kBuilderSource, sizeof kBuilderSource - 1, "=unit record") != 0)
+        lua_error(L);
+    lua_call(L, 0, 1);
+    lua_pushvalue(L, -1);
+    lua_rawseti(L, keys.index(), kBuilderEntry);
 }
 
-// Writes a record's fields in the order of forEachRecordKey, each under its interned key.
-class RecordWriter {
-public:
-    RecordWriter(lua_State *L, int keys, int table) : m_L(L), m_keys(keys), m_table(absoluteIndex(L, table)) {}
-
-    // The value on the top of the stack into the table under the next key.
-    void popInto()
-    {
-        lua_rawgeti(m_L, m_keys, ++m_next);
-        lua_insert(m_L, -2);
-        lua_rawset(m_L, m_table);
+// A name or group: nil stands for the empty text, which the builder puts in.
+void pushText(lua_State *L, const QString &value)
+{
+    if (value.isEmpty()) {
+        lua_pushnil(L);
+        return;
     }
-    // Key first, then value: no shuffle of the stack for each of the record's fifty fields.
-    void number(double value)
-    {
-        lua_rawgeti(m_L, m_keys, ++m_next);
-        lua_pushnumber(m_L, value);
-        lua_rawset(m_L, m_table);
-    }
-    // A number under the next key into another table, at absolute stack index `table`.
-    void numberIn(int table, double value)
-    {
-        lua_rawgeti(m_L, m_keys, ++m_next);
-        lua_pushnumber(m_L, value);
-        lua_rawset(m_L, table);
-    }
-    void boolean(bool value)
-    {
-        lua_rawgeti(m_L, m_keys, ++m_next);
-        lua_pushboolean(m_L, value ? 1 : 0);
-        lua_rawset(m_L, m_table);
-    }
-    void text(const QString &value)
-    {
-        lua_rawgeti(m_L, m_keys, ++m_next);
-        if (value.isEmpty()) {
-            lua_pushlstring(m_L, "", 0);
-        } else {
-            const QByteArray bytes = value.toUtf8();
-            lua_pushlstring(m_L, bytes.constData(), size_t(bytes.size()));
-        }
-        lua_rawset(m_L, m_table);
-    }
-
-private:
-    lua_State *m_L;
-    int m_keys;
-    int m_table;
-    int m_next = 0;
-};
+    const QByteArray bytes = value.toUtf8();
+    lua_pushlstring(L, bytes.constData(), size_t(bytes.size()));
+}
 
 } // namespace
 
-UnitRecordKeys::UnitRecordKeys(lua_State *L) : m_L(L)
-{
-    // Made once per state and kept in the registry: interning the fifty keys anew for every
-    // record was most of the export's work.
-    static const char kAnchor[] = "orvane.unitrecordkeys";
-    lua_getfield(L, LUA_REGISTRYINDEX, kAnchor);
-    if (lua_isnil(L, -1)) {
-        lua_pop(L, 1);
-        lua_newtable(L);
-        int n = 0;
-        forEachRecordKey([&](const char *key) {
-            lua_pushstring(L, key);
-            lua_rawseti(L, -2, ++n);
-        });
-        lua_pushvalue(L, -1);
-        lua_setfield(L, LUA_REGISTRYINDEX, kAnchor);
-    }
-    m_index = lua_gettop(L);
-}
-
-UnitRecordKeys::~UnitRecordKeys()
-{
-    lua_remove(m_L, m_index);
-}
-
 void pushUnitRecord(lua_State *L, const Battle &battle, const GameMap *map, int index)
 {
-    const UnitRecordKeys keys(L);
+    const ScriptKeys keys(L);
     pushUnitRecord(L, keys, battle, map, index);
 }
 
-void pushUnitRecord(lua_State *L, const UnitRecordKeys &recordKeys, const Battle &battle, const GameMap *map, int index)
+void pushUnitRecord(lua_State *L, const ScriptKeys &keys, const Battle &battle, const GameMap *map, int index)
 {
     const Unit &u = battle.units[size_t(index)];
     const UnitDefinition *def = battle.definitions ? battle.definitions->unit(u.type) : nullptr;
-    lua_createtable(L, 0, 56);
-    RecordWriter keys(L, recordKeys.index(), -1);
-    keys.number(1);
-    keys.text(u.scriptName);
-    keys.text(u.scriptGroup);
-    keys.number(index);
-    keys.number(u.team);
-    keys.number(u.type);
+    lua_checkstack(L, kBuilderArguments + 4);
+    pushBuilder(L, keys);
+    pushText(L, u.scriptName);
+    pushText(L, u.scriptGroup);
+    lua_pushnumber(L, index);
+    lua_pushnumber(L, u.team);
+    lua_pushnumber(L, u.type);
     for (const FloatField &f : kFloats)
-        keys.number(double(u.*f.field));
-    keys.number(double(u.durability));
+        lua_pushnumber(L, double(u.*f.field));
+    lua_pushnumber(L, double(u.durability));
     for (const BoolField &f : kControls)
-        keys.boolean(u.*f.field);
-    keys.number(u.target);
-    keys.boolean(u.ai);
-    keys.number(u.pilot);
-    keys.number(u.captain);
-    keys.boolean(u.alwaysshow);
-    keys.number(def ? double(def->mass) : 1.0);
+        lua_pushboolean(L, u.*f.field ? 1 : 0);
+    lua_pushnumber(L, u.target);
+    lua_pushboolean(L, u.ai ? 1 : 0);
+    lua_pushnumber(L, u.pilot);
+    lua_pushnumber(L, u.captain);
+    lua_pushboolean(L, u.alwaysshow ? 1 : 0);
+    lua_pushnumber(L, def ? double(def->mass) : 1.0);
     const CVec3 driven = drivenVelocity(u);
-    keys.number(double(driven.x));
-    keys.number(double(driven.y));
-    keys.number(double(driven.z));
+    lua_pushnumber(L, double(driven.x));
+    lua_pushnumber(L, double(driven.y));
+    lua_pushnumber(L, double(driven.z));
     float asteroid = 1.0f, gap = 0.0f;
     terrainUnder(map, u.x, u.y, &asteroid, &gap);
-    keys.number(double(asteroid));
-    keys.number(double(gap));
-    // The route: way-point indices, -1 for home.
+    lua_pushnumber(L, double(asteroid));
+    lua_pushnumber(L, double(gap));
+    // The route: way-point indices, -1 for home. The list counts from 0, and entry 0 lies in
+    // the table's hash part: room is made for it (and for "size") up front, so that filling
+    // the list never rebuilds it.
     const int routeLength = std::clamp(u.routeLength, 0, Unit::kRouteCapacity);
-    // The lists count from 0, and entry 0 lies in a table's hash part: room is made for it (and for
-    // "size") up front, so that filling a list never rebuilds it.
     lua_createtable(L, std::max(routeLength - 1, 0), 2);
-    for (int k = 0; k < routeLength; ++k)
-        writeNumberAt(L, -1, k, u.route[size_t(k)]);
-    keys.numberIn(lua_gettop(L), routeLength);
-    keys.popInto();
-    lua_createtable(L, Unit::kPlugSlots - 1, 1);
+    for (int k = 0; k < routeLength; ++k) {
+        lua_pushnumber(L, u.route[size_t(k)]);
+        lua_rawseti(L, -2, k);
+    }
+    keys.push(ScriptKey::size);
+    lua_pushnumber(L, routeLength);
+    lua_rawset(L, -3);
     for (int s = 0; s < Unit::kPlugSlots; ++s) {
         const PlugInstance &p = u.plugs[size_t(s)];
-        writeNumberAt(L, -1, s, p.mounted() ? p.bullets : 0);
+        lua_pushnumber(L, p.mounted() ? p.bullets : 0);
     }
-    keys.popInto();
+    lua_call(L, kBuilderArguments, 1);
 }
 
 void readUnitRecord(lua_State *L, int record, Battle &battle, int index, const UnitFieldAccess &access)
+{
+    record = absoluteIndex(L, record);
+    const ScriptKeys keys(L);
+    readUnitRecord(L, keys, record, battle, index, access);
+}
+
+void readUnitRecord(lua_State *L, const ScriptKeys &keys, int record, Battle &battle, int index,
+                    const UnitFieldAccess &access)
 {
     Unit *unit = battle.unit(index);
     if (!unit)
@@ -235,35 +211,35 @@ void readUnitRecord(lua_State *L, int record, Battle &battle, int index, const U
     record = absoluteIndex(L, record);
     const UnitDefinition *def = battle.definitions ? battle.definitions->unit(u.type) : nullptr;
 
-    if (const auto team = readInt(L, record, "team"); team && *team >= 0 && *team < Battle::kTeams)
+    if (const auto team = readInt(L, record, keys[ScriptKey::team]); team && *team >= 0 && *team < Battle::kTeams)
         u.team = *team;
     for (const FloatField &f : kFloats)
-        if (const auto v = readFloat(L, record, f.name))
+        if (const auto v = readFloat(L, record, keys[f.name]))
             u.*f.field = *v;
-    if (const auto v = readFloat(L, record, "durability"))
+    if (const auto v = readFloat(L, record, keys[ScriptKey::durability]))
         u.durability = def ? std::min(*v, def->durability) : *v;
     for (const BoolField &f : kControls)
-        if (const auto v = readBool(L, record, f.name))
+        if (const auto v = readBool(L, record, keys[f.name]))
             u.*f.field = *v;
-    if (const auto v = readText(L, record, "name", kMaxScriptNameBytes))
+    if (const auto v = readText(L, record, keys[ScriptKey::name], kMaxScriptNameBytes))
         u.scriptName = *v;
-    if (const auto v = readText(L, record, "group", kMaxScriptNameBytes))
+    if (const auto v = readText(L, record, keys[ScriptKey::group], kMaxScriptNameBytes))
         u.scriptGroup = *v;
-    if (const auto v = readInt(L, record, "target"); v && unitOrNone(battle, *v))
+    if (const auto v = readInt(L, record, keys[ScriptKey::target]); v && unitOrNone(battle, *v))
         u.target = *v;
-    if (const auto v = readBool(L, record, "ai"))
+    if (const auto v = readBool(L, record, keys[ScriptKey::ai]))
         u.ai = *v;
-    if (const auto v = readInt(L, record, "pilot");
+    if (const auto v = readInt(L, record, keys[ScriptKey::pilot]);
         v && (*v == -1 || (battle.definitions && battle.definitions->pilot(*v))))
         u.pilot = *v;
     if (access.captain)
-        if (const auto v = readInt(L, record, "captain"); v && *v != index && unitOrNone(battle, *v))
+        if (const auto v = readInt(L, record, keys[ScriptKey::captain]); v && *v != index && unitOrNone(battle, *v))
             u.captain = *v;
     if (access.alwaysshow)
-        if (const auto v = readBool(L, record, "alwaysshow"))
+        if (const auto v = readBool(L, record, keys[ScriptKey::alwaysshow]))
             u.alwaysshow = *v;
 
-    pushField(L, record, "bulletcount");
+    pushField(L, record, keys[ScriptKey::bulletcount]);
     if (lua_type(L, -1) == LUA_TTABLE && battle.definitions) {
         for (int s = 0; s < Unit::kPlugSlots; ++s) {
             PlugInstance &p = u.plugs[size_t(s)];

@@ -18,27 +18,14 @@ struct UnitFieldAccess {
 // park its whole memory in every unit of the table.
 constexpr int kMaxScriptNameBytes = 255;
 
-// Pushes the record of unit `index`, which must be active. `asteroid` and `gap` are the map's
-// channels under the unit (1 and 0 outside the map or without one).
+class ScriptKeys;
+
+// Pushes the record of unit `index`, which must be active: a fresh table each time, since
+// scripts change the records they are given and send them back. `asteroid` and `gap` are the
+// map's channels under the unit (1 and 0 outside the map or without one).
 void pushUnitRecord(lua_State *L, const Battle &battle, const GameMap *map, int index);
-
-// The record's keys, interned once per state, on the stack while an export of many records
-// runs; the slot it takes is removed again when it goes.
-class UnitRecordKeys {
-public:
-    explicit UnitRecordKeys(lua_State *L);
-    ~UnitRecordKeys();
-    UnitRecordKeys(const UnitRecordKeys &) = delete;
-    UnitRecordKeys &operator=(const UnitRecordKeys &) = delete;
-    int index() const { return m_index; }
-
-private:
-    lua_State *m_L;
-    int m_index = 0;
-};
-
 // The same with the keys already on the stack.
-void pushUnitRecord(lua_State *L, const UnitRecordKeys &keys, const Battle &battle, const GameMap *map, int index);
+void pushUnitRecord(lua_State *L, const ScriptKeys &keys, const Battle &battle, const GameMap *map, int index);
 
 // Writes the writable fields of the record at stack index `record` into unit `index`. A field
 // that is missing, of the wrong type or not finite leaves the unit's value. Values that no
@@ -48,3 +35,5 @@ void pushUnitRecord(lua_State *L, const UnitRecordKeys &keys, const Battle &batt
 // plug is kept within 0 and the plug's `maxbulletcount`. `unit` is not written: the type is
 // what the unit's definition is looked up by here, and its plugs sit on that type's slots.
 void readUnitRecord(lua_State *L, int record, Battle &battle, int index, const UnitFieldAccess &access);
+void readUnitRecord(lua_State *L, const ScriptKeys &keys, int record, Battle &battle, int index,
+                    const UnitFieldAccess &access);

@@ -9,6 +9,7 @@
 #include "world/map/GameMap.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -83,33 +84,36 @@ bool hitAsteroid(GameMap &map, const Bullet &b, const BulletDefinition &d, const
     if (r0 > r1)
         return false;
     std::vector<Asteroid> &standing = map.fixedAsteroids;
-    for (int c = c0; c <= c1; ++c) {
-        // The cells of a column follow each other: its rocks in range are one run.
-        const size_t first = size_t(c) * size_t(cells.rows) + size_t(r0), last = first + size_t(r1 - r0);
-        const PassBodies::Rock *rock = bodies.rocks.data() + bodies.rockStart[first];
-        const PassBodies::Rock *end = bodies.rocks.data() + bodies.rockStart[last + 1];
-        for (; rock != end; ++rock) {
-            // Most rocks in range are far from the step: that is asked first, of the rock's
-            // own record, before the map's asteroid is read (it is far from the cache).
-            if (!step.near(rock->centre, rock->radius) || size_t(rock->index) >= standing.size())
-                continue;
-            Asteroid &s = standing[size_t(rock->index)];
-            CVec3 point;
-            if (!(s.durability > 0.0f) || !segmentHitsSphere(step.from, step.to, rock->centre, rock->radius, &point))
-                continue;
-            if (s.durability < kUnbreakable) {
-                s.durability -= d.attack;
-                // The drawn asteroid this standing copy was made from breaks with it.
-                if (s.fixedIndex >= 0 && size_t(s.fixedIndex) < map.asteroids.size()
-                    && map.asteroids[size_t(s.fixedIndex)].fixedIndex == rock->index)
-                    map.asteroids[size_t(s.fixedIndex)].durability = s.durability;
-                if (s.durability <= 0.0f && hooks.asteroidDestroyed)
-                    hooks.asteroidDestroyed(s);
-            }
-            hit->kind = BulletHit::Asteroid;
-            hit->point = point;
-            return true;
+    // The first rock met stops the bullet.
+    const auto meet = [&](size_t i) {
+        const PassBodies::Rock &rock = bodies.rocks[i];
+        if (size_t(rock.index) >= standing.size())
+            return false;
+        Asteroid &s = standing[size_t(rock.index)];
+        CVec3 point;
+        if (!(s.durability > 0.0f) || !segmentHitsSphere(step.from, step.to, rock.centre, rock.radius, &point))
+            return false;
+        if (s.durability < kUnbreakable) {
+            s.durability -= d.attack;
+            // The drawn asteroid this standing copy was made from breaks with it.
+            if (s.fixedIndex >= 0 && size_t(s.fixedIndex) < map.asteroids.size()
+                && map.asteroids[size_t(s.fixedIndex)].fixedIndex == rock.index)
+                map.asteroids[size_t(s.fixedIndex)].durability = s.durability;
+            if (s.durability <= 0.0f && hooks.asteroidDestroyed)
+                hooks.asteroidDestroyed(s);
         }
+        hit->kind = BulletHit::Asteroid;
+        hit->point = point;
+        return true;
+    };
+    for (int c = c0; c <= c1; ++c) {
+        // The cells of a column follow each other: its rocks in range are one run. Most rocks
+        // in range are far from the step: that is asked first, of the rocks' own balls, before
+        // the map's asteroid is read (it is far from the cache).
+        const size_t first = size_t(c) * size_t(cells.rows) + size_t(r0), last = first + size_t(r1 - r0);
+        if (bodies.rockBalls.findNear(size_t(bodies.rockStart[first]), size_t(bodies.rockStart[last + 1]), step.middle,
+                                      step.half, meet))
+            return true;
     }
     return false;
 }
@@ -138,50 +142,74 @@ bool meetsBody(const PassBodies::Body &body, const Step &step, CVec3 *point)
     return segmentHitsSegment(step.from, step.to, body.tail, body.nose, body.cylinderRadius, point);
 }
 
+// Whether the step meets the body of a unit that may be hit by it, with the point where.
+// The step is already known to be near. Asks nothing of the battle that it changes.
+// `asked`: the step is known to pass the capsule's first questions too (NearFour::near).
+bool meetsUnit(const Battle &battle, const Bullet &b, const PassBodies::Body &body, const Step &step, bool asked,
+               CVec3 *point)
+{
+    if (body.unit == b.source)
+        return false;
+    // A dummy stands in the way of nobody's shots but the enemy's. The source is looked up
+    // only then: its record is far from the cache for most bullets.
+    if (body.fake) {
+        const Unit *source = battle.unit(b.source);
+        if (source && source->team == body.team)
+            return false;
+    }
+    if (asked && body.cylinder)
+        return segmentHitsSegment(step.from, step.to, body.tail, body.nose, body.cylinderRadius, point)
+               && battle.unit(body.unit);
+    return meetsBody(body, step, point) && battle.unit(body.unit);
+}
+
 bool hitUnit(const Battle &battle, const Bullet &b, const Step &step, const PassBodies &bodies, BulletHit *hit)
 {
     const CSpatialGrid &grid = battle.contactGrid;
     if (bodies.cellStart.size() != size_t(grid.columns) * size_t(grid.rows) + 1)
         return false; // taken from no grid, or from another one
-    bool found = false;
-    const auto visit = [&](size_t i) {
-        const PassBodies::Body &body = bodies.bodies[i];
-        if (body.unit == b.source)
-            return;
-        // A dummy stands in the way of nobody's shots but the enemy's. The source is looked
-        // up only then: its record is far from the cache for most bullets.
-        if (body.fake) {
-            const Unit *source = battle.unit(b.source);
-            if (source && source->team == body.team)
-                return;
-        }
-        CVec3 point;
-        if (!meetsBody(body, step, &point) || !battle.unit(body.unit))
-            return;
-        // The last unit found is the one hit.
-        hit->kind = BulletHit::Unit;
-        hit->unit = body.unit;
-        hit->point = point;
-        found = true;
-    };
     // Most steps are short and end in the grid: the bodies listed for their cell are all that
-    // can be met.
+    // can be met. The last unit found is the one hit, and finding one changes nothing: the
+    // list is asked from its end, and the first met there is the one.
     if (2.0f * step.half <= bodies.nearStep && b.x >= 0.0f && b.y >= 0.0f
         && bodies.nearStart.size() == bodies.cellStart.size()) {
         const int column = grid.cellIndexOf(b.x), row = grid.cellIndexOf(b.y);
         if (column < grid.columns && row < grid.rows) {
             const size_t cell = size_t(column) * size_t(grid.rows) + size_t(row);
-            const size_t from = size_t(bodies.nearStart[cell]), to = size_t(bodies.nearStart[cell + 1]);
-            // Most bodies listed are far from the step: that is asked first, four at a time.
-            bodies.nearBalls.forEachNear(from, to, step.middle, step.half,
-                                         [&](size_t entry) { visit(size_t(bodies.nearBodies[entry])); });
-            return found;
+            const NearFour *first = bodies.nearFours.data() + bodies.nearStart[cell];
+            const CVec3 travel = step.to.minus(step.from);
+            for (const NearFour *four = bodies.nearFours.data() + bodies.nearStart[cell + 1]; four != first;) {
+                --four;
+                for (unsigned near = four->near(step.from, travel, step.middle, step.half); near != 0;) {
+                    const int k = 31 - std::countl_zero(near);
+                    near &= ~(1u << k);
+                    const PassBodies::Body &body = bodies.bodies[size_t(four->body[k])];
+                    CVec3 point;
+                    if (!meetsUnit(battle, b, body, step, true, &point))
+                        continue;
+                    hit->kind = BulletHit::Unit;
+                    hit->unit = body.unit;
+                    hit->point = point;
+                    return true;
+                }
+            }
+            return false;
         }
     }
+    bool found = false;
     const float around = step.around(bodies.unitReach, grid.cellSize);
     grid.forEachColumnInRange(b.x, b.y, around, [&](size_t first, size_t last) {
         const size_t from = size_t(bodies.cellStart[first]), to = size_t(bodies.cellStart[last + 1]);
-        bodies.bodyBalls.forEachNear(from, to, step.middle, step.half, visit);
+        bodies.bodyBalls.forEachNear(from, to, step.middle, step.half, [&](size_t i) {
+            const PassBodies::Body &body = bodies.bodies[i];
+            CVec3 point;
+            if (!meetsUnit(battle, b, body, step, false, &point))
+                return;
+            hit->kind = BulletHit::Unit;
+            hit->unit = body.unit;
+            hit->point = point;
+            found = true;
+        });
     });
     return found;
 }

@@ -55,6 +55,18 @@ struct NearBalls {
                 visit(k + std::size_t(std::countr_zero(near)));
     }
 
+    // The same, until visit(i) returns true; whether one did.
+    template <class Visit>
+    bool findNear(std::size_t from, std::size_t to, const CVec3 &middle, float half, Visit visit) const
+    {
+        for (std::size_t k = from; k < to; k += 4)
+            for (unsigned near = nearFour(k, middle, half) & ((1u << std::min<std::size_t>(to - k, 4)) - 1); near != 0;
+                 near &= near - 1)
+                if (visit(k + std::size_t(std::countr_zero(near))))
+                    return true;
+        return false;
+    }
+
 private:
     // Four floats side by side: the compiler's vectors, which do the same sums as plain
     // floats, one at each place.

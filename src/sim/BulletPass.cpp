@@ -35,10 +35,16 @@ void rebuildBulletGrid(Battle &battle)
 
 bool bulletPass(Battle &battle, GameMap *map, const MotionHooks &motionHooks, const CombatHooks &combatHooks, float dt)
 {
+    PassBodies bodies;
+    return bulletPass(battle, map, motionHooks, combatHooks, dt, bodies);
+}
+
+bool bulletPass(Battle &battle, GameMap *map, const MotionHooks &motionHooks, const CombatHooks &combatHooks, float dt,
+                PassBodies &bodies)
+{
     if (!battle.definitions)
         return false;
     bool locked = false;
-    PassBodies bodies;
     bodies.take(battle, map, motionHooks, dt);
     const BulletPulls pulls(battle.definitions, dt);
     // While a bullet is worked on, the terrain cell of one a few slots ahead is asked for, so

@@ -4,6 +4,7 @@ class Battle;
 class GameMap;
 struct CombatHooks;
 struct MotionHooks;
+struct PassBodies;
 
 // The tick's grid rebuild for bullets: bullets whose life has run out are removed; the living
 // `destroyable` ones are entered in the bullet grid, where other bullets look for them.
@@ -14,3 +15,7 @@ void rebuildBulletGrid(Battle &battle);
 // where it is until the next rebuild. Returns whether a guided bullet is homing on the
 // player's unit (the lock warning). `map` may be null.
 bool bulletPass(Battle &battle, GameMap *map, const MotionHooks &motionHooks, const CombatHooks &combatHooks, float dt);
+// The same with the pass's records of what bullets can meet kept by the caller from one pass
+// to the next, so that a pass takes nothing from the heap.
+bool bulletPass(Battle &battle, GameMap *map, const MotionHooks &motionHooks, const CombatHooks &combatHooks, float dt,
+                PassBodies &bodies);

@@ -105,21 +105,44 @@ void PassBodies::listNearBodies(const Battle &battle, float dt)
                     ++nearStart[size_t(c) * size_t(rows) + size_t(w) + 1];
         }
     }
+    // The lists in fours: the cells' counts become their first fours.
+    nearCount.assign(cells, 0);
     for (size_t cell = 0; cell < cells; ++cell)
-        nearStart[cell + 1] += nearStart[cell];
-    // The lists, body after body, so that each keeps the bodies' order.
-    nearBodies.resize(size_t(nearStart[cells]));
-    std::vector<int> next(nearStart.begin(), nearStart.end() - 1);
+        nearStart[cell + 1] = nearStart[cell] + (nearStart[cell + 1] + 3) / 4;
+    NearFour empty{};
+    for (int k = 0; k < 4; ++k) {
+        empty.x[k] = std::numeric_limits<float>::quiet_NaN();
+        empty.body[k] = -1;
+    }
+    nearFours.assign(size_t(nearStart[cells]), empty);
+    // Body after body, so that each list keeps the bodies' order.
     for (size_t i = 0; i < bodies.size(); ++i) {
+        const Body &body = bodies[i];
         const Span &span = nearSpans[i];
         for (int c = span.c0; c <= span.c1; ++c)
-            for (int w = span.r0; w <= span.r1; ++w)
-                nearBodies[size_t(next[size_t(c) * size_t(rows) + size_t(w)]++)] = int(i);
+            for (int w = span.r0; w <= span.r1; ++w) {
+                const size_t cell = size_t(c) * size_t(rows) + size_t(w);
+                const int place = nearCount[cell]++;
+                NearFour &four = nearFours[size_t(nearStart[cell] + place / 4)];
+                const int k = place % 4;
+                four.x[k] = body.centre.x;
+                four.y[k] = body.centre.y;
+                four.z[k] = body.centre.z;
+                four.reach[k] = body.reach;
+                // A sphere's axis reach is no number: the axis question never turns it away.
+                four.tailX[k] = body.cylinder ? body.tail.x : 0.0f;
+                four.tailY[k] = body.cylinder ? body.tail.y : 0.0f;
+                four.tailZ[k] = body.cylinder ? body.tail.z : 0.0f;
+                four.axisX[k] = body.cylinder ? body.axis.x : 0.0f;
+                four.axisY[k] = body.cylinder ? body.axis.y : 0.0f;
+                four.axisZ[k] = body.cylinder ? body.axis.z : 0.0f;
+                four.inverse[k] = body.cylinder ? body.axisInverse : 0.0f;
+                four.across[k] = body.cylinder ? 3.0f * body.cylinderRadius : std::numeric_limits<float>::quiet_NaN();
+                four.apart[k] = body.cylinder ? std::fabs(body.cylinderRadius) * 1.01f + 1e-3f
+                                              : std::numeric_limits<float>::quiet_NaN();
+                four.body[k] = int(i);
+            }
     }
-    nearBalls.clear(nearBodies.size());
-    for (const int body : nearBodies)
-        nearBalls.add(bodies[size_t(body)].centre, bodies[size_t(body)].reach);
-    nearBalls.close();
 }
 
 void PassBodies::takeShots(const Battle &battle, float dt)
@@ -173,8 +196,11 @@ void PassBodies::takeRocks(const GameMap *map, const MotionHooks &hooks)
     rocks.clear();
     rockStart.clear();
     rocksAround.clear();
-    if (!map)
+    rockBalls.clear(0);
+    if (!map) {
+        rockBalls.close();
         return;
+    }
     const AsteroidGrid &grid = map->fineGrid;
     const std::vector<Asteroid> &standing = map->fixedAsteroids;
     const size_t cells = size_t(std::max(grid.header.columns, 0)) * size_t(std::max(grid.header.rows, 0));
@@ -190,6 +216,10 @@ void PassBodies::takeRocks(const GameMap *map, const MotionHooks &hooks)
         }
     }
     rockStart[cells] = int(rocks.size());
+    rockBalls.clear(rocks.size());
+    for (const Rock &rock : rocks)
+        rockBalls.add(rock.centre, rock.radius);
+    rockBalls.close();
 
     const int columns = std::max(grid.header.columns, 0), rows = std::max(grid.header.rows, 0);
     rocksAround.assign(cells, false);

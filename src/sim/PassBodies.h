@@ -2,6 +2,7 @@
 
 #include "math/CVec3.h"
 #include "sim/BulletNearBalls.h"
+#include "sim/BulletNearBodies.h"
 
 #include <vector>
 
@@ -40,10 +41,10 @@ struct PassBodies {
     // can meet: those of the cell and the eight round it whose reach, carried on by such a
     // step, comes to the cell. Each list keeps the bodies' order, so a bullet meets them in
     // the order of the walk over the cells it spares, and asks about a third of the bodies
-    // round it. A longer step (or one outside the grid) walks the cells.
-    std::vector<int> nearStart;  // per cell, its first entry; one more at the end
-    std::vector<int> nearBodies; // per entry, the body
-    NearBalls nearBalls;         // per entry, the body's ball
+    // round it. A longer step (or one outside the grid) walks the cells. The lists are kept
+    // four bodies to a record, each list padded to whole fours.
+    std::vector<int> nearStart;      // per cell, its first four; one more at the end
+    std::vector<NearFour> nearFours; // per four, the bodies' balls and axes
     float nearStep = 0.0f;
     // The destroyable bullets of the bullet grid, cell after cell in the grid's order, and
     // balls round where each stood as the pass began that reach as far as its radius and the
@@ -63,12 +64,14 @@ struct PassBodies {
     };
     std::vector<Rock> rocks;
     std::vector<int> rockStart; // per cell of the fine grid, its first rock; one more at the end
+    NearBalls rockBalls;        // the rocks' balls once more, in the same order
     // Per cell of the fine grid, whether any rock lies in it or the cells round it: most
     // bullets fly where there is none and need look no further.
     std::vector<bool> rocksAround;
 
     // For a pass of `dt` steps. `map` may be null; the bullets are then tested against no
-    // asteroid.
+    // asteroid. Taken again, the records keep their room: a record kept from pass to pass
+    // takes nothing from the heap once it has grown to the battle's size.
     void take(const Battle &battle, const GameMap *map, const MotionHooks &hooks, float dt);
 
 private:
@@ -77,6 +80,7 @@ private:
         int c0 = 0, c1 = -1, r0 = 0, r1 = -1;
     };
     std::vector<Span> nearSpans;
+    std::vector<int> nearCount; // per cell, the bodies placed in its list so far
 
     void takeUnits(const Battle &battle, float dt);
     void listNearBodies(const Battle &battle, float dt);

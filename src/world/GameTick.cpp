@@ -237,7 +237,7 @@ void GameWorld::cameraModeAndCockpit()
 
 void GameWorld::bulletPass(float dt)
 {
-    lockWarning = ::bulletPass(battle, map.get(), motionHooks, combatHooks, dt);
+    lockWarning = ::bulletPass(battle, map.get(), motionHooks, combatHooks, dt, bulletBodies);
 }
 
 void GameWorld::runScripts(int elapsed, float dt)

@@ -5,6 +5,7 @@
 #include "sim/CommanderCareer.h"
 #include "sim/CommanderHooks.h"
 #include "sim/MotionHooks.h"
+#include "sim/PassBodies.h"
 #include "sim/Sight.h"
 #include "world/EffectOwners.h"
 #include "world/InterfaceRefs.h"
@@ -305,6 +306,7 @@ private:
     MenuAnimation menuAnimation;
     SightTerrain sightTerrain;
     SightBoard sightBoard;
+    PassBodies bulletBodies; // the bullet pass's, kept for their room
     LogSink &engineLog;
     bool configurationSaved = false;
 };

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 extern "C" {
@@ -128,3 +129,49 @@ TEST(ScriptHost, MathRandomDrawsFromTheGeneratorItIsGiven)
 }
 
 } // namespace
+
+// The collector waits longer while the heap is small, so that the records of many turns share
+// one cycle, and as long as Lua's own pause once the heap is large: either way the garbage of
+// endless turns is collected and the heap stays within a bound of what the script keeps. A
+// script that sets a pause of its own keeps it.
+TEST(ScriptHost, TheCollectorWaitsLongerForASmallHeapOnlyAndTheHeapStaysBounded)
+{
+    for (const int keptMiB : {0, 12}) {
+        SCOPED_TRACE(keptMiB);
+        ScriptFixture f;
+        ASSERT_TRUE(f.host.load(f.script(QByteArrayLiteral(R"(
+            kept = {}
+            for i = 1, )") + QByteArray::number(keptMiB * 16)
+                                         + R"( do kept[i] = string.rep('k', 65536 - 32) .. i end
+            function churn()
+                for i = 1, 2000 do local t = { i, i + 1, x = i, y = i } end
+            end
+        )")))
+            << f.host.lastError.toStdString();
+        LuaSandbox &lua = *f.host.state;
+        lua_State *L = lua.state();
+        lua.makeRoomForHost();
+        EXPECT_EQ(lua.collectorPause(), keptMiB == 0 ? 500 : 200);
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        const size_t live = lua.memoryUsed();
+        size_t peak = 0;
+        for (int turn = 0; turn < 400; ++turn) {
+            lua.makeRoomForHost();
+            lua_getglobal(L, "churn");
+            QString error;
+            ASSERT_TRUE(lua.call(0, 0, error)) << error.toStdString();
+            peak = std::max(peak, lua.memoryUsed());
+        }
+        // A cycle starts at `pause` percent of what survived the last one and finishes while
+        // the script goes on allocating.
+        EXPECT_LT(peak, live * size_t(lua.collectorPause()) / 100 * 2 + (size_t(1) << 20));
+        EXPECT_GT(peak, live) << "the turns made garbage";
+    }
+    ScriptFixture f;
+    ASSERT_TRUE(f.host.load(f.script("collectgarbage('setpause', 150)")));
+    f.host.state->makeRoomForHost();
+    f.host.state->makeRoomForHost();
+    EXPECT_EQ(f.host.state->collectorPause(), 150);
+    lua_State *L = f.host.state->state();
+    EXPECT_EQ(lua_gc(L, LUA_GCSETPAUSE, 150), 150);
+}

@@ -567,3 +567,33 @@ TEST(SkillScript, CommandsChangeOnlyWhatAUnitCanHold)
         c.check(s, caster, victim);
     }
 }
+
+// The function's name is kept per skill and state: a new name is called from the next turn on,
+// and a state loaded again finds its functions as well.
+TEST(SkillScript, TheTurnCallsTheFunctionTheSkillNamesAfterARenameAndAReload)
+{
+    SkillBattle b(R"(
+        outbuffer = { size = 0 }
+        calls = ''
+        function first() calls = calls .. 'f' end
+        function second() calls = calls .. 's' end
+    )");
+    const int caster = b.make(kFighter, 0, 100.0f, 100.0f);
+    SkillDefinition renamed = *b.defs.skill(EmpBurst);
+    renamed.fname = QStringLiteral("first");
+    renamed.durability = 100.0f;
+    ASSERT_EQ(b.cast(EmpBurst, caster, caster, 100.0f, 100.0f), 0);
+    b.area().definition = &renamed;
+    b.tick();
+    b.tick();
+    renamed.fname = QStringLiteral("second");
+    b.tick();
+    EXPECT_EQ(b.global("calls"), "ffs");
+    b.host.close();
+    ASSERT_TRUE(b.host.load(b.dir.filePath(QStringLiteral("skill.lua"))));
+    b.tick();
+    renamed.fname = QStringLiteral("first");
+    b.tick();
+    EXPECT_EQ(b.global("calls"), "sf");
+    EXPECT_TRUE(b.log.lines.isEmpty()) << b.log.lines.join('\n').toStdString();
+}

@@ -4,7 +4,12 @@
 
 #include "math/Angles.h"
 #include "math/CSpatialGrid.h"
+#include "math/Random.h"
+#include "math/SegmentTests.h"
 #include "sim/BulletFlight.h"
+#include "sim/BulletHits.h"
+#include "sim/MotionConstants.h"
+#include "sim/PassBodies.h"
 #include "sim/PlugFire.h"
 #include "world/map/GameMap.h"
 
@@ -455,5 +460,96 @@ TEST(BulletHit, TheGridsFindTheCellsOfTheirOwnRoundingRule)
             coordinates.push_back(v);
         for (const float v : coordinates)
             ASSERT_EQ(grid.cellIndexOf(v), divided(v)) << "size " << size << " at " << v;
+    }
+}
+
+TEST(BulletHit, TheBodiesListedNearACellAreHitAsAWalkOverTheCellsHitsThem)
+{
+    // The pass lists the bodies a short step can meet per cell and asks them from the end of
+    // the list. Whatever it is asked, it must hit the unit that the plain walk over the cells
+    // within one cell of the step's end hits with the exact tests: the last one found, in the
+    // order of the cells and their chains. Crowds of overlapping spheres, lances and dummies
+    // of three teams, at the grid's corner and in the middle, shot at from among them along
+    // every way, with steps that carry their unit's velocity far beyond the listed length
+    // and steps that end outside the grid.
+    for (const float dt : {1.0f, 3.0f}) {
+        Fixture f;
+        Random random(7);
+        const auto between = [&random](float low, float high) {
+            return low + (high - low) * float(random.below(10001)) / 10000.0f;
+        };
+        const UnitType types[] = {Target, Lance, Dummy, Weak};
+        for (const float corner : {0.0f, 160.0f})
+            for (int i = 0; i < 80; ++i) {
+                const int u = f.make(types[random.below(4)], corner + between(0, 70), corner + between(0, 70),
+                                     between(-8, 8), between(0, 360), random.below(3));
+                f.unit(u).b = between(-60, 60);
+            }
+        std::vector<int> units;
+        f.battle.forEachUnit([&units](int i, const Unit &) { units.push_back(i); });
+        for (int k = 0; k < 1500; ++k) {
+            const Unit &near = f.unit(units[size_t(random.below(int(units.size())))]);
+            const int source = random.below(8) == 0 ? -1 : units[size_t(random.below(int(units.size())))];
+            const int type = std::array{Slug, Needle, Drift}[size_t(random.below(3))];
+            const CVec3 carried =
+                random.below(4) == 0 ? CVec3(between(-9, 9), between(-9, 9), between(-3, 3)) : CVec3();
+            f.battle.spawnBullet(type, source, -1,
+                                 CVec3(near.x + between(-14, 14), near.y + between(-14, 14), near.z + between(-6, 6)),
+                                 between(0, 360), between(-40, 40), carried);
+        }
+        f.battle.contactGrid.clear();
+        f.battle.forEachUnit([&f](int i, const Unit &u) { f.battle.contactGrid.insert(i, u.x, u.y); });
+        rebuildBulletGrid(f.battle);
+        PassBodies bodies;
+        bodies.take(f.battle, nullptr, f.motionHooks, dt);
+
+        // The plain walk: every unit within one cell, in the grid's order, with the exact tests.
+        const auto walk = [&f](const Bullet &b, const CVec3 &from, CVec3 *point, int *met) {
+            int found = -1;
+            *met = 0;
+            const CSpatialGrid &grid = f.battle.contactGrid;
+            grid.forEachInRange(b.x, b.y, grid.cellSize, [&](int i) {
+                const Unit &u = f.unit(i);
+                const UnitDefinition *d = unitDefinition(f.battle, u);
+                const Unit *source = f.battle.unit(b.source);
+                if (i == b.source || (d->fake && source && source->team == u.team))
+                    return;
+                const CVec3 centre(u.x, u.y, u.z);
+                const CVec3 half = forwardVector(u.a, u.b).scaled(d->radius);
+                CVec3 at;
+                if (d->cylinderjudge ? segmentHitsSegment(from, b.position(), centre.minus(half), centre.plus(half),
+                                                          d->cylinderradius, &at)
+                                     : segmentHitsSphere(from, b.position(), centre, d->radius, &at)) {
+                    found = i;
+                    *point = at;
+                    ++*met;
+                }
+            });
+            return found;
+        };
+        int hits = 0, crowded = 0, outside = 0, longSteps = 0;
+        f.battle.bullets.forEach([&](int index, Bullet &b) {
+            const CVec3 from = b.position();
+            bulletStep(f.battle, index, dt, f.hooks);
+            longSteps += b.position().minus(from).length() > bodies.nearStep;
+            outside += b.x < 0.0f || b.y < 0.0f;
+            const BulletHit hit = bulletHits(f.battle, nullptr, index, from, bodies, f.motionHooks, f.hooks);
+            CVec3 point;
+            int met = 0;
+            const int expected = walk(b, from, &point, &met);
+            ASSERT_EQ(hit.kind == BulletHit::Unit ? hit.unit : -1, expected) << "bullet " << index << " dt " << dt;
+            if (expected < 0)
+                return;
+            ++hits;
+            EXPECT_EQ(hit.point.x, point.x);
+            EXPECT_EQ(hit.point.y, point.y);
+            EXPECT_EQ(hit.point.z, point.z);
+            // More than one body met: the order decided.
+            crowded += met > 1;
+        });
+        EXPECT_GT(hits, 100) << dt;
+        EXPECT_GT(crowded, 5) << dt;
+        EXPECT_GT(outside, 5) << dt;
+        EXPECT_GT(longSteps, 20) << dt;
     }
 }

@@ -35,11 +35,16 @@ TEST(Combat, TheBaseIsPickedWithAClickShotAtWithBothButtonsAndASkillSpendsAUse)
     const float barBefore = g.refs.targetpanel.targetdurability->value;
     const float durabilityBefore = target.durability;
 
-    // The left button fires the guns; the base loses durability and the bar follows.
+    // The left button fires the guns; the base loses durability and the bar follows. The
+    // flagship is parked again first, and again before the pod: the wait and the guns' recoil
+    // turn it, and a turret whose arc no longer reaches the base never comes onto its aim.
+    g.parkSouthOf(target, 25.0f);
+    QTest::qWait(100);
     windowPoint(g, target, &at);
     QTest::mouseMove(g.window->windowHandle(), at);
     QTest::mousePress(g.window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-    ASSERT_TRUE(g.waitFor([&] { return b.teams[0].shots > 0 && b.bullets.count() > 0; }, 10000)) << "shots fly";
+    ASSERT_TRUE(g.waitFor([&] { return b.teams[0].shots > 0 && b.bullets.count() > 0; }, 10000))
+        << "shots fly: player at " << player.x << "," << player.y << " yaw " << player.a << " target " << player.target;
     g.world.queueUnits(true);
     g.window->grabFramebuffer().save(testOutput(QStringLiteral("combat")) + "/guns.png", "PNG");
     EXPECT_TRUE(g.waitFor([&] { return target.durability < durabilityBefore; }, 10000)) << "the base is hit";
@@ -52,6 +57,8 @@ TEST(Combat, TheBaseIsPickedWithAClickShotAtWithBothButtonsAndASkillSpendsAUse)
     ASSERT_TRUE(pod && pod->secondary && pod->maxbulletcount > 0);
     const int missiles = player.plugs[1].bullets;
     EXPECT_EQ(g.refs.hud2.bulletcount[1]->caption, QStringLiteral("/1 %1").arg(missiles));
+    g.parkSouthOf(target, 25.0f);
+    QTest::qWait(100);
     windowPoint(g, target, &at);
     // Held until the pod has turned onto its aim and fired (its turret turns slowly), as a
     // player holds the button.
@@ -59,7 +66,10 @@ TEST(Combat, TheBaseIsPickedWithAClickShotAtWithBothButtonsAndASkillSpendsAUse)
     QTest::mousePress(g.window->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
     g.waitFor([&] { return player.plugs[1].bullets < missiles; }, 10000);
     QTest::mouseRelease(g.window->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
-    EXPECT_LT(player.plugs[1].bullets, missiles);
+    EXPECT_LT(player.plugs[1].bullets, missiles)
+        << "the pod fires: player at " << player.x << "," << player.y << "," << player.z << " yaw " << player.a
+        << " pitch " << player.b << " pod " << player.plugs[1].azimuth << "," << player.plugs[1].elevation << " reload "
+        << player.plugs[1].reload << " target " << player.target;
     EXPECT_TRUE(g.waitFor(
         [&] { return g.refs.hud2.bulletcount[1]->caption == QStringLiteral("/1 %1").arg(player.plugs[1].bullets); },
         10000));
