@@ -5,60 +5,15 @@
 #include <cstdint>
 #include <cstring>
 
-double degreesToRadians(double degrees)
+thread_local constinit std::array<KeptSineCosine, size_t(1) << kKeptAngleBits> keptSines{};
+
+void keepSineCosine(KeptSineCosine &k, std::uint32_t bits, float degrees)
 {
-    return degrees * kGamePi / 180.0;
-}
-double radiansToDegrees(double radians)
-{
-    return radians * 180.0 / kGamePi;
-}
-
-float wrapAngle(float degrees)
-{
-    if (degrees > 180.0f)
-        return degrees - 360.0f;
-    if (degrees < -180.0f)
-        return degrees + 360.0f;
-    return degrees;
-}
-
-float turnTarget(float current, float target)
-{
-    if (target - current >= 180.0f)
-        return target - 360.0f;
-    if (current - target >= 180.0f)
-        return target + 360.0f;
-    return target;
-}
-
-namespace {
-
-struct KeptSineCosine {
-    std::uint32_t bits = 0;
-    bool kept = false;
-    double sine = 0.0, cosine = 0.0;
-};
-
-constexpr int kKeptAngleBits = 12;
-
-} // namespace
-
-void sineCosineOfDegrees(float degrees, double *sine, double *cosine)
-{
-    thread_local std::array<KeptSineCosine, size_t(1) << kKeptAngleBits> kept;
-    std::uint32_t bits;
-    std::memcpy(&bits, &degrees, sizeof bits);
-    KeptSineCosine &k = kept[size_t((bits * 2654435761u) >> (32 - kKeptAngleBits))];
-    if (!k.kept || k.bits != bits) {
-        const double r = degreesToRadians(degrees);
-        k.sine = std::sin(r);
-        k.cosine = std::cos(r);
-        k.bits = bits;
-        k.kept = true;
-    }
-    *sine = k.sine;
-    *cosine = k.cosine;
+    const double r = degreesToRadians(degrees);
+    k.sine = std::sin(r);
+    k.cosine = std::cos(r);
+    k.bits = bits;
+    k.kept = true;
 }
 
 CVec3 forwardVector(float yaw, float pitch)
@@ -143,25 +98,4 @@ CVec3 rightVector(float yaw)
     double s, c;
     sineCosineOfDegrees(yaw, &s, &c);
     return {static_cast<float>(c), static_cast<float>(s), 0.0f};
-}
-
-float headingOf(float dx, float dy)
-{
-    double r = std::sqrt(double(dx) * dx + double(dy) * dy);
-    if (r == 0.0)
-        r = 0.000001;
-    double heading;
-    if (dy < 0.0f)
-        heading = radiansToDegrees(std::asin(dx / r));
-    else
-        heading = radiansToDegrees(std::asin(-dx / r) + kGamePi);
-    return wrapAngle(static_cast<float>(heading));
-}
-
-float elevationOf(float dz, float r)
-{
-    double rr = r;
-    if (rr == 0.0)
-        rr = 0.000001;
-    return static_cast<float>(-radiansToDegrees(std::atan(dz / rr)));
 }

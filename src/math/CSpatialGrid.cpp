@@ -39,6 +39,20 @@ void CSpatialGrid::clear()
     firstNonEmpty = -1;
 }
 
+bool CSpatialGrid::holdsTheSameAs(const CSpatialGrid &other) const
+{
+    // The chains of the units are compared only from cells that head one: a unit slot that is
+    // in neither grid may keep any stale link.
+    if (columns != other.columns || rows != other.rows || cellSize != other.cellSize || heads != other.heads
+        || unitNext.size() != other.unitNext.size())
+        return false;
+    for (int cell = firstNonEmpty; cell >= 0; cell = nextNonEmpty[size_t(cell)])
+        for (int u = heads[size_t(cell)]; u >= 0; u = unitNext[size_t(u)])
+            if (unitNext[size_t(u)] != other.unitNext[size_t(u)])
+                return false;
+    return true;
+}
+
 bool CSpatialGrid::insert(int unit, float x, float y)
 {
     if (unit < 0 || size_t(unit) >= unitNext.size() || x < 0.0f || y < 0.0f)

@@ -22,6 +22,8 @@ public:
     bool insert(int unit, float x, float y);
 
     int cellHead(int column, int row) const;
+    // The same cells holding the same units in the same order.
+    bool holdsTheSameAs(const CSpatialGrid &other) const;
     int next(int unit) const { return unitNext[unit]; }
 
     // The candidate with the smallest score around (x, y) within radius R, visiting the

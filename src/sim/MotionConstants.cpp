@@ -43,7 +43,14 @@ bool motionConstantsOf(const Battle &battle, const Unit &unit, MotionConstants *
 
 CVec3 drivenVelocity(const Unit &u)
 {
-    CVec3 v = forwardVector(u.a, u.b).scaled(u.speed + u.turbo);
-    v.add(rightVector(u.a).scaled(u.strafespeed + u.roll));
+    // forwardVector and rightVector of the yaw, from one look-up of each angle's sines.
+    double sinYaw, cosYaw, sinPitch, cosPitch;
+    sineCosineOfDegrees(u.a, &sinYaw, &cosYaw);
+    sineCosineOfDegrees(u.b, &sinPitch, &cosPitch);
+    const CVec3 forward(static_cast<float>(-sinYaw * cosPitch), static_cast<float>(cosYaw * cosPitch),
+                        static_cast<float>(sinPitch));
+    const CVec3 right(static_cast<float>(cosYaw), static_cast<float>(sinYaw), 0.0f);
+    CVec3 v = forward.scaled(u.speed + u.turbo);
+    v.add(right.scaled(u.strafespeed + u.roll));
     return v;
 }

@@ -135,3 +135,98 @@ bool plugAimLead(Battle &battle, int unit, int slot, int target, const CombatHoo
     const CVec3 point = leadFrom(battle, m, t, [&] { return frame; });
     return aimFrom(battle, unit, slot, m, frame, point, true, hooks);
 }
+
+UnitAim::UnitAim(Battle &battle, int unit, const CombatHooks &hooks) : m_battle(battle), m_hooks(hooks), m_index(unit)
+{
+    m_unit = battle.unit(unit);
+    m_definition = m_unit ? unitDefinition(battle, *m_unit) : nullptr;
+    if (!m_definition)
+        return;
+    m_pilot = battle.definitions->pilot(m_unit->pilot);
+    m_hasTarget = battle.unit(m_unit->target) != nullptr;
+    if (m_unit->ai)
+        m_leadShare = difficultyRules(teamDifficulty(battle, *m_unit)).lead;
+}
+
+const MountFrame &UnitAim::unitFrame()
+{
+    if (!m_framed) {
+        m_frame = MountFrame::ofUnit(*m_unit);
+        m_framed = true;
+    }
+    return m_frame;
+}
+
+const CVec3 &UnitAim::ownVelocity()
+{
+    if (!m_ownDriven) {
+        m_ownVelocity = drivenVelocity(*m_unit);
+        m_ownDriven = true;
+    }
+    return m_ownVelocity;
+}
+
+const CVec3 &UnitAim::velocityOf(int target, const Unit &t)
+{
+    if (m_drivenTarget != target) {
+        m_targetVelocity = drivenVelocity(t);
+        m_drivenTarget = target;
+    }
+    return m_targetVelocity;
+}
+
+bool UnitAim::aimLead(int slot, int target)
+{
+    const Unit *t = m_battle.unit(target);
+    if (!t || !m_definition || slot < 0 || slot >= Unit::kPlugSlots || slot >= UnitDefinition::SlotCapacity)
+        return false;
+    const Unit &u = *m_unit;
+    PlugInstance &p = m_battle.units[size_t(m_index)].plugs[size_t(slot)];
+    const auto &entry = m_definition->slotEntries[size_t(slot)];
+    const PlugDefinition *pd = m_battle.definitions->plug(p.plug);
+    if (!entry || !pd)
+        return false;
+    const SlotDefinition &s = *entry;
+    const MountFrame &unit = unitFrame();
+    MountFrame frame = unit;
+    frame.origin = unit.point(CVec3(s.x, s.y, s.z));
+
+    // The lead, as leadFrom works it out.
+    CVec3 point(t->x, t->y, t->z);
+    const BulletDefinition *bullet = m_battle.definitions->bullet(p.bulletType);
+    if (bullet && bullet->maxspeed > 0.0f) {
+        const float time = point.minus(frame.origin).length() / bullet->maxspeed;
+        CVec3 v = velocityOf(target, *t);
+        if (bullet->inertia)
+            v.subtract(ownVelocity());
+        if (u.ai && m_leadShare != 1.0f)
+            v = v.scaled(m_leadShare);
+        point.add(v.scaled(time));
+        point.z = std::clamp(point.z, -kLeadHeightLimit, kLeadHeightLimit);
+    }
+
+    // The aim, as aimFrom works it out.
+    if (!u.ai && !m_hooks.visible(point))
+        return false;
+    const CVec3 back = frame.local(point).negated();
+    const float horizontal = std::sqrt(back.x * back.x + back.y * back.y);
+    const float e = elevationOf(back.z, horizontal);
+    if (e < -s.downangle || e > s.upangle)
+        return false;
+    const float turn = pd->turnrate;
+    if (s.adjust)
+        p.elevation += turn * (e - p.elevation);
+    const float h = headingOf(back.x, back.y);
+    if (std::fabs(wrapAngle(h - s.a)) > s.angle)
+        return false;
+    if (s.adjust) {
+        const float towards = turnTarget(p.azimuth, h);
+        p.azimuth = wrapAngle(p.azimuth + turn * (towards - p.azimuth));
+    }
+    if (m_hasTarget && bullet && !bullet->infiniterange) {
+        const float reach = bullet->durability * bullet->maxspeed + pd->radius;
+        if (point.minus(frame.origin).length() > reach)
+            return false;
+    }
+    return true;
+}

@@ -18,6 +18,12 @@ constexpr float kNoScore = 99999.9f;
 
 int plugTarget(Battle &battle, int unit, int slot, const CombatHooks &hooks)
 {
+    UnitAim aim(battle, unit, hooks);
+    return plugTarget(battle, unit, slot, hooks, aim);
+}
+
+int plugTarget(Battle &battle, int unit, int slot, const CombatHooks &, UnitAim &aim)
+{
     const Unit *u = battle.unit(unit);
     const UnitDefinition *ud = u ? unitDefinition(battle, *u) : nullptr;
     if (!ud || slot < 0 || slot >= Unit::kPlugSlots || u->team < 0 || u->team >= Battle::kTeams)
@@ -40,7 +46,7 @@ int plugTarget(Battle &battle, int unit, int slot, const CombatHooks &hooks)
         const float score = float(std::abs(type - int(cd->type)) + 1) * std::sqrt(dx * dx + dy * dy + dz * dz);
         // Only a candidate that would beat the best so far is aimed at, so that the turret is
         // not turned towards every unit around.
-        if (score < bestScore && plugAimLead(battle, unit, slot, candidate, hooks)) {
+        if (score < bestScore && aim.aimLead(slot, candidate)) {
             bestScore = score;
             best = candidate;
         }

@@ -6,6 +6,7 @@
 #include "sim/Battle.h"
 #include "sim/MotionConstants.h"
 #include "sim/MotionHooks.h"
+#include "sim/Sight.h"
 #include "sim/UnitMotion.h"
 #include "world/map/GameMap.h"
 
@@ -52,12 +53,12 @@ struct Frame {
 
     explicit Frame(const Unit &u)
     {
-        const double a = degreesToRadians(u.a), b = degreesToRadians(u.b);
-        sinYaw = std::sin(a);
-        cosYaw = std::cos(a);
-        const double cosPitch = std::cos(b);
+        // The kept sines: the unit's last motion step and its pilot asked for these angles.
+        double sinPitch, cosPitch;
+        sineCosineOfDegrees(u.a, &sinYaw, &cosYaw);
+        sineCosineOfDegrees(u.b, &sinPitch, &cosPitch);
         forward = {static_cast<float>(-sinYaw * cosPitch), static_cast<float>(cosYaw * cosPitch),
-                   static_cast<float>(std::sin(b))};
+                   static_cast<float>(sinPitch)};
         right = {static_cast<float>(cosYaw), static_cast<float>(sinYaw), 0.0f};
         velocity = forward.scaled(u.speed + u.turbo);
         velocity.add(right.scaled(u.strafespeed + u.roll));
@@ -90,12 +91,14 @@ float touchingReach(const UnitDefinition &d, const UnitDefinition &od)
     return d.radius + od.radius;
 }
 
-bool unitsTouch(const Unit &u, const UnitDefinition &d, const Frame &frame, const Unit &o, const UnitDefinition &od)
+// `at` is the other unit's position.
+bool unitsTouch(const Unit &u, const UnitDefinition &d, const Frame &frame, const Unit &o, const CVec3 &at,
+                const UnitDefinition &od)
 {
     // Most neighbours are far: two balls that cannot meet spare the other unit's directions
     // and the exact test. The slack keeps rounding from turning away what the test would hit;
     // what is not a number is left to the test.
-    const CVec3 gap = positionOf(o).minus(positionOf(u));
+    const CVec3 gap = at.minus(positionOf(u));
     const float reach = touchingReach(d, od) * 1.01f + 1e-2f;
     if (gap.dot(gap) > reach * reach)
         return false;
@@ -107,7 +110,7 @@ bool unitsTouch(const Unit &u, const UnitDefinition &d, const Frame &frame, cons
     }
     if (d.cylinderjudge) {
         cylinderAxis(u, d, frame.forward, &p, &q);
-        return segmentHitsSphere(p, q, positionOf(o), d.cylinderradius + od.radius, nullptr);
+        return segmentHitsSphere(p, q, at, d.cylinderradius + od.radius, nullptr);
     }
     if (od.cylinderjudge) {
         cylinderAxis(o, od, forwardVector(o.a, o.b), &op, &oq);
@@ -234,7 +237,8 @@ void asteroidContact(Unit &u, const UnitDefinition *definition, const Frame &fra
     }
 }
 
-void unitsContact(const Battle &battle, int index, Unit &u, const UnitDefinition *definition, const Frame &frame)
+void unitsContact(const Battle &battle, int index, Unit &u, const UnitDefinition *definition, const Frame &frame,
+                  const SightBoard *board)
 {
     if (!definition || !(definition->mass < kImmovableMass))
         return;
@@ -246,18 +250,13 @@ void unitsContact(const Battle &battle, int index, Unit &u, const UnitDefinition
     const CVec3 up(0.0f, 0.0f, 1.0f);
     const CVec3 right = frame.right;
 
-    const CSpatialGrid &grid = battle.contactGrid;
-    grid.forEachInRange(u.x, u.y, grid.cellSize, [&](int other) {
-        if (other == index)
-            return;
-        const Unit *o = battle.unit(other);
-        const UnitDefinition *od = o ? unitDefinition(battle, *o) : nullptr;
+    const auto push = [&](int other, const CVec3 &at, const UnitDefinition *od) {
         // Two units on exactly the same spot have no direction to push each other in.
-        if (!od || od->fake || (o->x == u.x && o->y == u.y && o->z == u.z))
+        if (other == index || !od || od->fake || (at.x == u.x && at.y == u.y && at.z == u.z))
             return;
-        if (!unitsTouch(u, d, frame, *o, *od))
+        if (!unitsTouch(u, d, frame, battle.units[size_t(other)], at, *od))
             return;
-        const CVec3 r = positionOf(*o).minus(centre).normalized();
+        const CVec3 r = at.minus(centre).normalized();
         const float along = v.dot(r);
         const float j = bounce(speed * along * (m + od->mass) / m, m, speed);
         u.sx -= r.x * j * kBounceShare;
@@ -274,6 +273,22 @@ void unitsContact(const Battle &battle, int index, Unit &u, const UnitDefinition
             u.sb += e * j;
         else if (tilt < 0.0f)
             u.sb -= e * j;
+    };
+    const CSpatialGrid &grid = battle.contactGrid;
+    if (board) {
+        // The board holds the grid's cells in its order, each cell's units in the order of its
+        // list: the same units in the same order as the walk below, packed.
+        grid.forEachColumnInRange(u.x, u.y, grid.cellSize, [&](size_t first, size_t last) {
+            for (int k = board->start[first], end = board->start[last + 1]; k < end; ++k)
+                push(board->unit[size_t(k)], CVec3(board->x[size_t(k)], board->y[size_t(k)], board->z[size_t(k)]),
+                     board->definition[size_t(k)]);
+        });
+        return;
+    }
+    grid.forEachInRange(u.x, u.y, grid.cellSize, [&](int other) {
+        const Unit *o = battle.unit(other);
+        if (o)
+            push(other, positionOf(*o), unitDefinition(battle, *o));
     });
 }
 
@@ -314,10 +329,15 @@ void asteroidContact(Battle &battle, int index, GameMap &map, const MotionHooks 
 void unitsContact(Battle &battle, int index)
 {
     if (Unit *u = battle.unit(index))
-        unitsContact(battle, index, *u, unitDefinition(battle, *u), Frame(*u));
+        unitsContact(battle, index, *u, unitDefinition(battle, *u), Frame(*u), nullptr);
 }
 
 void unitContactStep(Battle &battle, int index, GameMap &map, const MotionHooks &hooks)
+{
+    unitContactStep(battle, index, map, hooks, nullptr);
+}
+
+void unitContactStep(Battle &battle, int index, GameMap &map, const MotionHooks &hooks, const SightBoard *board)
 {
     Unit *u = battle.unit(index);
     const UnitDefinition *d = u ? unitDefinition(battle, *u) : nullptr;
@@ -329,5 +349,5 @@ void unitContactStep(Battle &battle, int index, GameMap &map, const MotionHooks 
     const Frame frame(*u);
     avoidTerrain(*u, d, frame, map);
     asteroidContact(*u, d, frame, map, hooks);
-    unitsContact(battle, index, *u, d, frame);
+    unitsContact(battle, index, *u, d, frame, board);
 }

@@ -3,12 +3,16 @@
 class Battle;
 class GameMap;
 struct MotionHooks;
+struct SightBoard;
 
 // The contact pass of one unit, run by the tick for every living unit after the grids are
 // rebuilt: it steers away from asteroid fields and bounces the unit off asteroids and other
 // units. Only the unit at `index` is changed (and the asteroids it breaks); each other unit
 // gets its own push on its own turn.
 void unitContactStep(Battle &battle, int index, GameMap &map, const MotionHooks &hooks);
+// The same, reading the other units from `board` when it is given: a board read from a grid
+// that holds what the contact grid holds (the tick fills both alike), kept up with every move.
+void unitContactStep(Battle &battle, int index, GameMap &map, const MotionHooks &hooks, const SightBoard *board);
 
 // The three parts of that pass, in the order it runs them.
 

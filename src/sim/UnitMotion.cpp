@@ -194,11 +194,14 @@ void turnAndMove(Unit &u, float dt)
     else if (u.a > 360.0f)
         u.a -= 360.0f;
 
-    const double a = degreesToRadians(u.a), b = degreesToRadians(u.b);
+    // The kept sines: the pilot's aim and the next contact pass ask for the same angles.
+    double sinA, cosA, sinB, cosB;
+    sineCosineOfDegrees(u.a, &sinA, &cosA);
+    sineCosineOfDegrees(u.b, &sinB, &cosB);
     const double f = double(u.speed) + u.turbo, s = double(u.strafespeed) + u.roll;
-    u.z = std::clamp(static_cast<float>(u.z + std::sin(b) * f * dt), kLowestFlight, kHighestFlight);
-    u.y += static_cast<float>((std::sin(a) * s + std::cos(a) * std::cos(b) * f) * dt);
-    u.x -= static_cast<float>((std::sin(a) * std::cos(b) * f - std::cos(a) * s) * dt);
+    u.z = std::clamp(static_cast<float>(u.z + sinB * f * dt), kLowestFlight, kHighestFlight);
+    u.y += static_cast<float>((sinA * s + cosA * cosB * f) * dt);
+    u.x -= static_cast<float>((sinA * cosB * f - cosA * s) * dt);
 }
 
 int chosenMotion(const Unit &u, const UnitDefinition &d)

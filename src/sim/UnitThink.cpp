@@ -149,26 +149,25 @@ void fight(Battle &battle, const GameMap *map, int index, float elapsed, float d
 
 void aimAndFire(Battle &battle, int index, float dt, const CombatHooks &hooks)
 {
-    Unit &u = battle.units[size_t(index)];
-    const UnitDefinition *ud = unitDefinition(battle, u);
-    if (!ud)
+    UnitAim aim(battle, index, hooks);
+    if (!aim.definition())
         return;
-    const PilotDefinition *pilot = battle.definitions->pilot(u.pilot);
-    const bool multitarget = pilot && pilot->multitarget;
+    Unit &u = battle.units[size_t(index)];
+    const bool multitarget = aim.pilot() && aim.pilot()->multitarget;
     for (int s = 0; s < Unit::kPlugSlots; ++s) {
         PlugInstance &p = u.plugs[size_t(s)];
         if (!p.mounted())
             continue;
         p.reload -= dt;
-        bool onAim = u.target >= 0 && plugAimLead(battle, index, s, u.target, hooks);
+        bool onAim = u.target >= 0 && aim.aimLead(s, u.target);
         if (onAim) {
             p.ownTarget = u.target;
             u.aimedPlug = s;
         } else if (multitarget) {
-            onAim = (p.ownTarget >= 0 && plugAimLead(battle, index, s, p.ownTarget, hooks))
-                    || plugTarget(battle, index, s, hooks) >= 0;
+            onAim = (p.ownTarget >= 0 && aim.aimLead(s, p.ownTarget)) || plugTarget(battle, index, s, hooks, aim) >= 0;
         }
-        if (onAim)
+        // A plug still reloading does not fire (plugFire would change nothing).
+        if (onAim && !(p.reload > 0.0f))
             plugFire(battle, index, s, hooks);
     }
 }

@@ -197,6 +197,9 @@ void GameWorld::contactPass(float)
     const bool allInSight = refs.pausemenu.exitgameconfirm && refs.pausemenu.exitgameconfirm->visible;
     sightTerrain.read(battle, map.get());
     sightBoard.read(battle, sightTerrain);
+    // The sweep fills the contact grid as it fills the search grid: the board then serves the
+    // contact steps too.
+    const SightBoard *contactBoard = battle.contactGrid.holdsTheSameAs(battle.searchGrid) ? &sightBoard : nullptr;
     battle.forEachUnit([&](int i, const Unit &) {
         Unit &u = battle.units[size_t(i)];
         const Unit *target = battle.unit(u.target);
@@ -205,7 +208,7 @@ void GameWorld::contactPass(float)
         if (u.dockedIn >= 0 && !battle.unit(u.dockedIn))
             u.dockedIn = -1;
         if (u.dockedIn < 0) {
-            unitContactStep(battle, i, *map, motionHooks);
+            unitContactStep(battle, i, *map, motionHooks, contactBoard);
             sightBoard.moved(battle, i);
         }
         gradeSight(battle, i, sightTerrain, sightBoard, allInSight);

@@ -1,9 +1,11 @@
 // The contact pass: steering clear of asteroid fields, bouncing off asteroids and units.
 #include "MotionFixture.h"
 
+#include "sim/Sight.h"
 #include "sim/UnitContact.h"
 #include "world/map/GameMap.h"
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -257,4 +259,57 @@ TEST(UnitContact, TheContactStepSteersAndBouncesOffAsteroidsAndUnits)
     EXPECT_NEAR(f.map.fixedAsteroids[size_t(a)].durability, 49.8f, 1e-4);
     EXPECT_NEAR(u.sx, -0.05f, 1e-5);
     EXPECT_NEAR(u.sy, -0.05f, 1e-5);
+}
+
+// The tick lets the contact steps read the other units from the sight board when the board's
+// grid holds what the contact grid holds: the same pushes, in the same order, as walking the
+// contact grid, for a crowd of bodies and lances packed tightly enough to touch.
+TEST(UnitContact, ACrowdBouncesAlikeFromTheGridAndFromTheBoard)
+{
+    const auto run = [](bool fromBoard, int *touched) {
+        MapFixture f;
+        unsigned seed = 99;
+        const auto draw = [&] {
+            seed = seed * 1103515245u + 12345u;
+            return float((seed >> 8) % 2001u) / 1000.0f - 1.0f; // −1 … 1
+        };
+        const int kinds[] = {Flyer, Lance, Heavy, Fast, Dummy};
+        for (int k = 0; k < 60; ++k) {
+            const int i =
+                f.make(kinds[k % 5], 100 + 40 * draw(), 100 + 40 * draw(), 3 * draw(), 180 + 180 * draw(), k % 2);
+            f.unit(i).speed = 0.2f;
+        }
+        f.fillGrid();
+        f.battle.searchGrid.clear();
+        f.battle.forEachUnit([&](int i, const Unit &u) { f.battle.searchGrid.insert(i, u.x, u.y); });
+        EXPECT_TRUE(f.battle.contactGrid.holdsTheSameAs(f.battle.searchGrid));
+        SightTerrain terrain;
+        terrain.read(f.battle, &f.map);
+        SightBoard board;
+        board.read(f.battle, terrain);
+        f.battle.forEachUnit(
+            [&](int i, const Unit &) { unitContactStep(f.battle, i, f.map, f.hooks, fromBoard ? &board : nullptr); });
+        std::vector<std::array<float, 5>> pushes;
+        f.battle.forEachUnit([&](int, const Unit &u) {
+            pushes.push_back({u.sx, u.sy, u.sz, u.sa, u.sb});
+            *touched += u.sx != 0.0f || u.sy != 0.0f ? 1 : 0;
+        });
+        return pushes;
+    };
+    int touched = 0;
+    EXPECT_EQ(run(true, &touched), run(false, &touched));
+    EXPECT_GT(touched, 10) << "the crowd is packed enough to bounce";
+
+    // Filled in another order the grids are not the same, and the board is not to be used.
+    MapFixture f;
+    f.make(Flyer, 100, 100);
+    f.make(Flyer, 101, 100);
+    f.fillGrid();
+    f.battle.searchGrid.clear();
+    f.battle.searchGrid.insert(1, 101, 100);
+    f.battle.searchGrid.insert(0, 100, 100);
+    EXPECT_FALSE(f.battle.contactGrid.holdsTheSameAs(f.battle.searchGrid));
+    f.battle.searchGrid.clear();
+    f.battle.searchGrid.insert(0, 100, 100);
+    EXPECT_FALSE(f.battle.contactGrid.holdsTheSameAs(f.battle.searchGrid)) << "a unit missing";
 }

@@ -7,6 +7,10 @@
 
 #include <Qt>
 
+#include <array>
+#include <cmath>
+#include <vector>
+
 namespace {
 
 // A running skirmish on the duel map with the player's flagship out.
@@ -324,4 +328,74 @@ TEST(BattleTick, SightFromTheBoardMatchesSightFromTheUnitsWhileUnitsMove)
             EXPECT_GT(partly, 0) << "some are only radar contacts";
         }
     }
+}
+
+// The pass grades many units at once; every grade is the one the rule gives for that observer
+// and that unit alone, worked out here one pair at a time: a crowd of two teams spread over
+// two and a half sight ranges, half of it over a gap, in runs of every length down the grid's
+// columns.
+TEST(BattleTick, SightOfACrowdIsTheGradeOfEachPairByTheRule)
+{
+    Game g;
+    g.choose("duel");
+    g.setRows({true, true, false, false});
+    ASSERT_TRUE(g.startSkirmish());
+    Battle &b = g.world->battle;
+    b.clearTables();
+    for (int t = 0; t < 2; ++t) {
+        b.teams[size_t(t)].exists = true;
+        b.teams[size_t(t)].allowAll();
+    }
+    GameMap &map = *g.world->map;
+    const float cx = map.columns * map.cellSize / 2, cy = map.rows * map.cellSize / 2;
+    for (unsigned c = 0; c < map.columns / 2; ++c)
+        for (unsigned r = 0; r < map.rows; ++r)
+            map.setCell(c, r, 1, 0.4f);
+    const int type = int(g.repository->pilot(0)->startunit);
+    const UnitDefinition *def = g.repository->unit(type);
+    const float s = def->sightrange;
+    b.resizeGrids(map.columns * map.cellSize, map.rows * map.cellSize);
+    unsigned seed = 4242;
+    const auto draw = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return float((seed >> 8) % 2001u) / 1000.0f - 1.0f; // −1 … 1
+    };
+    for (int k = 0; k < 97; ++k)
+        b.createUnit(type, k % 2, cx + 2.5f * s * draw(), cy + 2.5f * s * draw(), 0, 0);
+    b.forEachUnit([&](int i, const Unit &) {
+        b.units[size_t(i)].z = 10.0f * draw();
+        b.units[size_t(i)].sight.fill(0);
+        b.searchGrid.insert(i, b.units[size_t(i)].x, b.units[size_t(i)].y);
+    });
+    SightTerrain terrain;
+    terrain.read(b, &map);
+    SightBoard board;
+    board.read(b, terrain);
+    std::vector<std::array<int, Battle::kTeams>> expected(Battle::kUnitSlots);
+    int radarOnly = 0;
+    b.forEachUnit([&](int i, const Unit &o) {
+        gradeSight(b, i, terrain, board, false);
+        const PilotDefinition *op = g.repository->pilot(o.pilot);
+        const float sight = def->sightrange + (op ? op->sightrangeadder : 0.0f);
+        const float radar = def->radar + (op ? op->radaradder : 0.0f);
+        const float cO = terrain.inside[size_t(i)] ? 1.0f - terrain.gap[size_t(i)] : 1.0f;
+        b.forEachUnit([&](int j, const Unit &v) {
+            const float cV = terrain.inside[size_t(j)] ? 1.0f + terrain.gap[size_t(j)] : 1.0f;
+            const float dx = v.x - o.x, dy = v.y - o.y, dz = v.z - o.z;
+            const float d = std::sqrt(dx * dx + dy * dy + dz * dz) * cV;
+            const PilotDefinition *vp = g.repository->pilot(v.pilot);
+            const float stealth = (def->antiradar + (vp ? vp->antiradaradder : 0.0f)) * cV;
+            const float q = cO * (2.0f - d / sight) * radar;
+            int grade = 0;
+            if (d <= cO * sight)
+                grade = 3;
+            else if (d <= 2.0f * cO * sight && sight > 0.0f)
+                grade = q > 2.0f * stealth ? 2 : q > stealth ? 1 : 0;
+            radarOnly += grade == 1 || grade == 2 ? 1 : 0;
+            int &held = expected[size_t(j)][size_t(o.team)];
+            held = std::max(held, grade);
+        });
+    });
+    b.forEachUnit([&](int i, const Unit &u) { EXPECT_EQ(u.sight, expected[size_t(i)]) << "unit " << i; });
+    EXPECT_GT(radarOnly, 0) << "some pairs are only radar contacts";
 }
