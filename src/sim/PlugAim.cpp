@@ -41,6 +41,32 @@ Mount mountOf(const Battle &b, int unit, int slot)
     return m;
 }
 
+// Turns the plug's turret towards `point` seen from the slot's frame, as far as its turn rate
+// goes in a step, where the slot adjusts its aim; false when the point lies outside the slot's
+// arcs (the elevation is asked, and turned, before the heading).
+bool turnTurret(PlugInstance &p, const SlotDefinition &s, const PlugDefinition &pd, const MountFrame &frame,
+                const CVec3 &point)
+{
+    // Heading and elevation are measured on the offset from the point back to the slot: that
+    // way round they give the yaw that faces the point and its height above the horizon.
+    const CVec3 back = frame.local(point).negated();
+    const float horizontal = std::sqrt(back.x * back.x + back.y * back.y);
+    const float e = elevationOf(back.z, horizontal);
+    if (e < -s.downangle || e > s.upangle)
+        return false;
+    const float turn = pd.turnrate;
+    if (s.adjust)
+        p.elevation += turn * (e - p.elevation);
+    const float h = headingOf(back.x, back.y);
+    if (std::fabs(wrapAngle(h - s.a)) > s.angle)
+        return false;
+    if (s.adjust) {
+        const float towards = turnTarget(p.azimuth, h);
+        p.azimuth = wrapAngle(p.azimuth + turn * (towards - p.azimuth));
+    }
+    return true;
+}
+
 // plugAim for a mount that has a plug, from the slot's frame.
 bool aimFrom(Battle &battle, int unit, int slot, const Mount &m, const MountFrame &frame, const CVec3 &point,
              bool rangeCheck, const CombatHooks &hooks)
@@ -51,24 +77,8 @@ bool aimFrom(Battle &battle, int unit, int slot, const Mount &m, const MountFram
     if (!u.ai && !hooks.visible(point))
         return false;
 
-    // Heading and elevation are measured on the offset from the point back to the slot: that
-    // way round they give the yaw that faces the point and its height above the horizon.
-    const CVec3 back = frame.local(point).negated();
-    const float horizontal = std::sqrt(back.x * back.x + back.y * back.y);
-    const float e = elevationOf(back.z, horizontal);
-    if (e < -s.downangle || e > s.upangle)
+    if (!turnTurret(p, s, *m.definition, frame, point))
         return false;
-    const float turn = m.definition->turnrate;
-    if (s.adjust)
-        p.elevation += turn * (e - p.elevation);
-
-    const float h = headingOf(back.x, back.y);
-    if (std::fabs(wrapAngle(h - s.a)) > s.angle)
-        return false;
-    if (s.adjust) {
-        const float towards = turnTarget(p.azimuth, h);
-        p.azimuth = wrapAngle(p.azimuth + turn * (towards - p.azimuth));
-    }
 
     const BulletDefinition *bullet = battle.definitions->bullet(p.bulletType);
     if (rangeCheck && battle.unit(u.target) && bullet && !bullet->infiniterange) {
@@ -208,21 +218,8 @@ bool UnitAim::aimLead(int slot, int target)
     // The aim, as aimFrom works it out.
     if (!u.ai && !m_hooks.visible(point))
         return false;
-    const CVec3 back = frame.local(point).negated();
-    const float horizontal = std::sqrt(back.x * back.x + back.y * back.y);
-    const float e = elevationOf(back.z, horizontal);
-    if (e < -s.downangle || e > s.upangle)
+    if (!turnTurret(p, s, *pd, frame, point))
         return false;
-    const float turn = pd->turnrate;
-    if (s.adjust)
-        p.elevation += turn * (e - p.elevation);
-    const float h = headingOf(back.x, back.y);
-    if (std::fabs(wrapAngle(h - s.a)) > s.angle)
-        return false;
-    if (s.adjust) {
-        const float towards = turnTarget(p.azimuth, h);
-        p.azimuth = wrapAngle(p.azimuth + turn * (towards - p.azimuth));
-    }
     if (m_hasTarget && bullet && !bullet->infiniterange) {
         const float reach = bullet->durability * bullet->maxspeed + pd->radius;
         if (point.minus(frame.origin).length() > reach)
