@@ -114,12 +114,14 @@ void popIntoFieldOf(lua_State *L, int table, Key key)
     lua_rawset(L, table);
 }
 
+// The key goes first and the value above it, ready for lua_rawset without moving either.
 template <class Key>
 void writeNumberOf(lua_State *L, int table, Key key, double value)
 {
     table = absoluteIndex(L, table);
+    pushKey(L, key);
     lua_pushnumber(L, value);
-    popIntoFieldOf(L, table, key);
+    lua_rawset(L, table);
 }
 
 } // namespace
@@ -308,6 +310,5 @@ void setGlobalNumber(lua_State *L, const char *name, double value)
 
 void setGlobalNumber(lua_State *L, LuaKey name, double value)
 {
-    lua_pushnumber(L, value);
-    popIntoGlobal(L, name);
+    writeNumberOf(L, LUA_GLOBALSINDEX, name, value);
 }
