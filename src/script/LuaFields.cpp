@@ -19,14 +19,19 @@ std::optional<int> wholeNumber(double value)
     return int(std::trunc(value));
 }
 
-std::optional<double> numberOnTop(lua_State *L)
+std::optional<double> numberAt(lua_State *L, int index)
 {
-    if (lua_type(L, -1) != LUA_TNUMBER)
+    if (lua_type(L, index) != LUA_TNUMBER)
         return std::nullopt;
-    const double v = lua_tonumber(L, -1);
+    const double v = lua_tonumber(L, index);
     if (!std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+std::optional<double> numberOnTop(lua_State *L)
+{
+    return numberAt(L, -1);
 }
 
 namespace {
@@ -37,6 +42,15 @@ std::optional<float> asFloat(std::optional<double> v)
         return std::nullopt;
     return float(*v);
 }
+
+} // namespace
+
+std::optional<float> floatAt(lua_State *L, int index)
+{
+    return asFloat(numberAt(L, index));
+}
+
+namespace {
 
 std::optional<int> asInt(std::optional<double> v)
 {

@@ -54,14 +54,21 @@ void exportPoint(lua_State *L, const CVec3 &p, LuaKey x, LuaKey y, LuaKey z)
     setGlobalNumber(L, z, double(p.z));
 }
 
+// The three globals are fetched first and looked at where they lie, with one pop for all.
 void readPoint(lua_State *L, CVec3 &p, LuaKey x, LuaKey y, LuaKey z)
 {
-    if (const auto v = readFloat(L, LUA_GLOBALSINDEX, x))
+    const int base = lua_gettop(L);
+    for (const LuaKey &key : {x, y, z}) {
+        lua_rawgeti(L, key.table, key.entry);
+        lua_rawget(L, LUA_GLOBALSINDEX);
+    }
+    if (const auto v = floatAt(L, base + 1))
         p.x = *v;
-    if (const auto v = readFloat(L, LUA_GLOBALSINDEX, y))
+    if (const auto v = floatAt(L, base + 2))
         p.y = *v;
-    if (const auto v = readFloat(L, LUA_GLOBALSINDEX, z))
+    if (const auto v = floatAt(L, base + 3))
         p.z = *v;
+    lua_settop(L, base);
 }
 
 // A fresh table each turn: a script may keep last turn's `data`.
@@ -77,14 +84,20 @@ void exportData(lua_State *L, const ScriptKeys &keys, const SkillArea &area)
     lua_rawset(L, LUA_GLOBALSINDEX);
 }
 
+// The keys, the table and its numbers fit in the room made for the turn.
+static_assert(SkillArea::kDataCount + 2 <= kScriptStackNeeded);
+
 void readData(lua_State *L, const ScriptKeys &keys, SkillArea &area)
 {
     pushGlobal(L, keys[ScriptKey::data]);
     const int table = lua_gettop(L);
-    if (lua_type(L, table) == LUA_TTABLE)
+    if (lua_type(L, table) == LUA_TTABLE) {
         for (int i = 0; i < SkillArea::kDataCount; ++i)
-            if (const auto v = readFloatAt(L, table, i))
+            lua_rawgeti(L, table, i);
+        for (int i = 0; i < SkillArea::kDataCount; ++i)
+            if (const auto v = floatAt(L, table + 1 + i))
                 area.data[size_t(i)] = *v;
+    }
     lua_settop(L, table - 1);
 }
 
