@@ -19,7 +19,11 @@ std::optional<int> wholeNumber(double value)
     return int(std::trunc(value));
 }
 
-std::optional<double> numberAt(lua_State *L, int index)
+namespace {
+
+// Inlined into every reader of this file: a number and its flag handed back through memory
+// across a call cost more than the look-up itself.
+inline std::optional<double> numberIn(lua_State *L, int index)
 {
     if (lua_type(L, index) != LUA_TNUMBER)
         return std::nullopt;
@@ -29,9 +33,11 @@ std::optional<double> numberAt(lua_State *L, int index)
     return v;
 }
 
+} // namespace
+
 std::optional<double> numberOnTop(lua_State *L)
 {
-    return numberAt(L, -1);
+    return numberIn(L, -1);
 }
 
 namespace {
@@ -45,9 +51,14 @@ std::optional<float> asFloat(std::optional<double> v)
 
 } // namespace
 
-std::optional<float> floatAt(lua_State *L, int index)
+void takeFloatAt(lua_State *L, int index, float &target)
 {
-    return asFloat(numberAt(L, index));
+    if (lua_type(L, index) != LUA_TNUMBER)
+        return;
+    const double v = lua_tonumber(L, index);
+    // The checks of numberIn and asFloat.
+    if (std::isfinite(v) && std::fabs(v) <= double(FLT_MAX))
+        target = float(v);
 }
 
 namespace {
@@ -59,7 +70,7 @@ std::optional<int> asInt(std::optional<double> v)
 
 std::optional<double> popNumber(lua_State *L)
 {
-    const std::optional<double> v = numberOnTop(L);
+    const std::optional<double> v = numberIn(L, -1);
     lua_pop(L, 1);
     return v;
 }

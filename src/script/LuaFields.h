@@ -26,9 +26,10 @@ std::optional<int> wholeNumber(double value);
 
 // The value at the top of the stack as a number (popping nothing).
 std::optional<double> numberOnTop(lua_State *L);
-// The value at a stack index as a number, or as a float as readFloat takes it.
-std::optional<double> numberAt(lua_State *L, int index);
-std::optional<float> floatAt(lua_State *L, int index);
+// The value at a stack index as a float, the way readFloat takes it, stored into `target`
+// only when there is one (a flag and a value handed back through memory stall the load that
+// reads them back).
+void takeFloatAt(lua_State *L, int index, float &target);
 
 // Pushes table[key] or table[index] (raw); the caller pops it.
 void pushField(lua_State *L, int table, const char *key);

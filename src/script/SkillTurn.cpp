@@ -62,12 +62,9 @@ void readPoint(lua_State *L, CVec3 &p, LuaKey x, LuaKey y, LuaKey z)
         lua_rawgeti(L, key.table, key.entry);
         lua_rawget(L, LUA_GLOBALSINDEX);
     }
-    if (const auto v = floatAt(L, base + 1))
-        p.x = *v;
-    if (const auto v = floatAt(L, base + 2))
-        p.y = *v;
-    if (const auto v = floatAt(L, base + 3))
-        p.z = *v;
+    takeFloatAt(L, base + 1, p.x);
+    takeFloatAt(L, base + 2, p.y);
+    takeFloatAt(L, base + 3, p.z);
     lua_settop(L, base);
 }
 
@@ -95,8 +92,7 @@ void readData(lua_State *L, const ScriptKeys &keys, SkillArea &area)
         for (int i = 0; i < SkillArea::kDataCount; ++i)
             lua_rawgeti(L, table, i);
         for (int i = 0; i < SkillArea::kDataCount; ++i)
-            if (const auto v = floatAt(L, table + 1 + i))
-                area.data[size_t(i)] = *v;
+            takeFloatAt(L, table + 1 + i, area.data[size_t(i)]);
     }
     lua_settop(L, table - 1);
 }
