@@ -204,6 +204,21 @@ std::optional<int> readInt(lua_State *L, int table, LuaKey key)
     return asInt(readNumberOf(L, table, key));
 }
 
+void takeFloat(lua_State *L, int table, LuaKey key, float &target)
+{
+    pushFieldOf(L, table, key);
+    takeFloatAt(L, -1, target);
+    lua_pop(L, 1);
+}
+
+void takeBool(lua_State *L, int table, LuaKey key, bool &target)
+{
+    pushFieldOf(L, table, key);
+    if (lua_type(L, -1) == LUA_TBOOLEAN)
+        target = lua_toboolean(L, -1) != 0;
+    lua_pop(L, 1);
+}
+
 std::optional<bool> readBool(lua_State *L, int table, const char *key)
 {
     return readBoolOf(L, table, key);
