@@ -19,14 +19,25 @@ std::optional<int> wholeNumber(double value)
     return int(std::trunc(value));
 }
 
-std::optional<double> numberOnTop(lua_State *L)
+namespace {
+
+// Inlined into every reader of this file: a number and its flag handed back through memory
+// across a call cost more than the look-up itself.
+inline std::optional<double> numberIn(lua_State *L, int index)
 {
-    if (lua_type(L, -1) != LUA_TNUMBER)
+    if (lua_type(L, index) != LUA_TNUMBER)
         return std::nullopt;
-    const double v = lua_tonumber(L, -1);
+    const double v = lua_tonumber(L, index);
     if (!std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+} // namespace
+
+std::optional<double> numberOnTop(lua_State *L)
+{
+    return numberIn(L, -1);
 }
 
 namespace {
@@ -38,6 +49,20 @@ std::optional<float> asFloat(std::optional<double> v)
     return float(*v);
 }
 
+} // namespace
+
+void takeFloatAt(lua_State *L, int index, float &target)
+{
+    if (lua_type(L, index) != LUA_TNUMBER)
+        return;
+    const double v = lua_tonumber(L, index);
+    // The checks of numberIn and asFloat.
+    if (std::isfinite(v) && std::fabs(v) <= double(FLT_MAX))
+        target = float(v);
+}
+
+namespace {
+
 std::optional<int> asInt(std::optional<double> v)
 {
     return v ? wholeNumber(*v) : std::nullopt;
@@ -45,7 +70,7 @@ std::optional<int> asInt(std::optional<double> v)
 
 std::optional<double> popNumber(lua_State *L)
 {
-    const std::optional<double> v = numberOnTop(L);
+    const std::optional<double> v = numberIn(L, -1);
     lua_pop(L, 1);
     return v;
 }
@@ -114,12 +139,14 @@ void popIntoFieldOf(lua_State *L, int table, Key key)
     lua_rawset(L, table);
 }
 
+// The key goes first and the value above it, ready for lua_rawset without moving either.
 template <class Key>
 void writeNumberOf(lua_State *L, int table, Key key, double value)
 {
     table = absoluteIndex(L, table);
+    pushKey(L, key);
     lua_pushnumber(L, value);
-    popIntoFieldOf(L, table, key);
+    lua_rawset(L, table);
 }
 
 } // namespace
@@ -175,6 +202,21 @@ std::optional<int> readInt(lua_State *L, int table, const char *key)
 std::optional<int> readInt(lua_State *L, int table, LuaKey key)
 {
     return asInt(readNumberOf(L, table, key));
+}
+
+void takeFloat(lua_State *L, int table, LuaKey key, float &target)
+{
+    pushFieldOf(L, table, key);
+    takeFloatAt(L, -1, target);
+    lua_pop(L, 1);
+}
+
+void takeBool(lua_State *L, int table, LuaKey key, bool &target)
+{
+    pushFieldOf(L, table, key);
+    if (lua_type(L, -1) == LUA_TBOOLEAN)
+        target = lua_toboolean(L, -1) != 0;
+    lua_pop(L, 1);
 }
 
 std::optional<bool> readBool(lua_State *L, int table, const char *key)
@@ -308,6 +350,5 @@ void setGlobalNumber(lua_State *L, const char *name, double value)
 
 void setGlobalNumber(lua_State *L, LuaKey name, double value)
 {
-    lua_pushnumber(L, value);
-    popIntoGlobal(L, name);
+    writeNumberOf(L, LUA_GLOBALSINDEX, name, value);
 }

@@ -26,6 +26,13 @@ std::optional<int> wholeNumber(double value);
 
 // The value at the top of the stack as a number (popping nothing).
 std::optional<double> numberOnTop(lua_State *L);
+// The value at a stack index as a float, the way readFloat takes it, stored into `target`
+// only when there is one (a flag and a value handed back through memory stall the load that
+// reads them back).
+void takeFloatAt(lua_State *L, int index, float &target);
+// table[key] as readFloat and readBool take it, stored into `target` only when there is one.
+void takeFloat(lua_State *L, int table, LuaKey key, float &target);
+void takeBool(lua_State *L, int table, LuaKey key, bool &target);
 
 // Pushes table[key] or table[index] (raw); the caller pops it.
 void pushField(lua_State *L, int table, const char *key);

@@ -19,9 +19,11 @@ static_assert(std::size(kKeyNames) == size_t(ScriptKey::Count));
 
 ScriptKeys::ScriptKeys(lua_State *L) : m_L(L)
 {
-    static const char kAnchor[] = "orvane.scriptkeys";
-    lua_getfield(L, LUA_REGISTRYINDEX, kAnchor);
-    if (lua_isnil(L, -1)) {
+    // Found by address, not by name: a name would be hashed and looked up on every turn.
+    static const char kAnchor = 0;
+    lua_pushlightuserdata(L, const_cast<char *>(&kAnchor));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_type(L, -1) != LUA_TTABLE) {
         lua_pop(L, 1);
         lua_createtable(L, kFunctionNameEntries, 0);
         int n = 0;
@@ -29,8 +31,9 @@ ScriptKeys::ScriptKeys(lua_State *L) : m_L(L)
             lua_pushstring(L, key);
             lua_rawseti(L, -2, ++n);
         }
-        lua_pushvalue(L, -1);
-        lua_setfield(L, LUA_REGISTRYINDEX, kAnchor);
+        lua_pushlightuserdata(L, const_cast<char *>(&kAnchor));
+        lua_pushvalue(L, -2);
+        lua_rawset(L, LUA_REGISTRYINDEX);
     }
     m_index = lua_gettop(L);
 }

@@ -21,16 +21,19 @@ namespace {
 void exportUnitOrNone(lua_State *L, const ScriptKeys &keys, const Battle &battle, const GameMap *map, ScriptKey name,
                       int index)
 {
+    keys.push(name);
     if (battle.unit(index))
         pushUnitRecord(L, keys, battle, map, index);
     else
         lua_pushnumber(L, -1);
-    popIntoGlobal(L, keys[name]);
+    lua_rawset(L, LUA_GLOBALSINDEX);
 }
 
 void exportUnitList(lua_State *L, const ScriptKeys &keys, const Battle &battle, const GameMap *map, ScriptKey name,
                     const std::vector<int> &units)
 {
+    // The global's name lies below the list until the list is complete.
+    keys.push(name);
     // Entry 0 and "size" lie in the hash part, the others in the array part (see pushUnitRecord).
     lua_createtable(L, std::max(int(units.size()) - 1, 0), 2);
     const int list = lua_gettop(L);
@@ -41,7 +44,7 @@ void exportUnitList(lua_State *L, const ScriptKeys &keys, const Battle &battle, 
             lua_rawseti(L, list, size++);
         }
     writeNumber(L, list, keys[ScriptKey::size], size);
-    popIntoGlobal(L, keys[name]);
+    lua_rawset(L, LUA_GLOBALSINDEX);
 }
 
 void exportPoint(lua_State *L, const CVec3 &p, LuaKey x, LuaKey y, LuaKey z)
@@ -51,14 +54,47 @@ void exportPoint(lua_State *L, const CVec3 &p, LuaKey x, LuaKey y, LuaKey z)
     setGlobalNumber(L, z, double(p.z));
 }
 
+// The three globals are fetched first and looked at where they lie, with one pop for all.
 void readPoint(lua_State *L, CVec3 &p, LuaKey x, LuaKey y, LuaKey z)
 {
-    if (const auto v = readFloat(L, LUA_GLOBALSINDEX, x))
-        p.x = *v;
-    if (const auto v = readFloat(L, LUA_GLOBALSINDEX, y))
-        p.y = *v;
-    if (const auto v = readFloat(L, LUA_GLOBALSINDEX, z))
-        p.z = *v;
+    const int base = lua_gettop(L);
+    for (const LuaKey &key : {x, y, z}) {
+        lua_rawgeti(L, key.table, key.entry);
+        lua_rawget(L, LUA_GLOBALSINDEX);
+    }
+    takeFloatAt(L, base + 1, p.x);
+    takeFloatAt(L, base + 2, p.y);
+    takeFloatAt(L, base + 3, p.z);
+    lua_settop(L, base);
+}
+
+// A fresh table each turn: a script may keep last turn's `data`.
+void exportData(lua_State *L, const ScriptKeys &keys, const SkillArea &area)
+{
+    keys.push(ScriptKey::data);
+    lua_createtable(L, SkillArea::kDataCount - 1, 1);
+    const int table = lua_gettop(L);
+    for (int i = 0; i < SkillArea::kDataCount; ++i) {
+        lua_pushnumber(L, double(area.data[size_t(i)]));
+        lua_rawseti(L, table, i);
+    }
+    lua_rawset(L, LUA_GLOBALSINDEX);
+}
+
+// The keys, the table and its numbers fit in the room made for the turn.
+static_assert(SkillArea::kDataCount + 2 <= kScriptStackNeeded);
+
+void readData(lua_State *L, const ScriptKeys &keys, SkillArea &area)
+{
+    pushGlobal(L, keys[ScriptKey::data]);
+    const int table = lua_gettop(L);
+    if (lua_type(L, table) == LUA_TTABLE) {
+        for (int i = 0; i < SkillArea::kDataCount; ++i)
+            lua_rawgeti(L, table, i);
+        for (int i = 0; i < SkillArea::kDataCount; ++i)
+            takeFloatAt(L, table + 1 + i, area.data[size_t(i)]);
+    }
+    lua_settop(L, table - 1);
 }
 
 } // namespace
@@ -136,9 +172,9 @@ void ScriptHost::runSkill(SkillArea &area, const std::vector<int> &units)
     // above them and cannot reach them.
     const ScriptKeys keys(L);
     pushGlobal(L, keys[ScriptKey::outbuffer]);
-    if (lua_type(L, -1) == LUA_TTABLE)
-        writeNumber(L, -1, keys[ScriptKey::size], 0);
-    lua_pop(L, 1);
+    if (lua_type(L, keys.index() + 1) == LUA_TTABLE)
+        writeNumber(L, keys.index() + 1, keys[ScriptKey::size], 0);
+    lua_settop(L, keys.index());
 
     exportUnitOrNone(L, keys, *battle, map, ScriptKey::sourceunit, area.source);
     exportUnitOrNone(L, keys, *battle, map, ScriptKey::targetunit, area.target);
@@ -147,10 +183,7 @@ void ScriptHost::runSkill(SkillArea &area, const std::vector<int> &units)
     exportPoint(L, area.sourcePoint, keys[ScriptKey::x], keys[ScriptKey::y], keys[ScriptKey::z]);
     exportPoint(L, area.targetPoint, keys[ScriptKey::x2], keys[ScriptKey::y2], keys[ScriptKey::z2]);
     setGlobalNumber(L, keys[ScriptKey::durability], double(area.time));
-    lua_createtable(L, SkillArea::kDataCount - 1, 1);
-    for (int i = 0; i < SkillArea::kDataCount; ++i)
-        writeNumberAt(L, -1, i, double(area.data[size_t(i)]));
-    popIntoGlobal(L, keys[ScriptKey::data]);
+    exportData(L, keys, area);
 
     // The function is the one the skill's `fname` names (its number when the file names none).
     pushSkillFunctionName(L, keys, area);
@@ -164,12 +197,7 @@ void ScriptHost::runSkill(SkillArea &area, const std::vector<int> &units)
     lua_settop(L, keys.index());
     state->makeRoomForHost();
 
-    pushGlobal(L, keys[ScriptKey::data]);
-    if (lua_type(L, -1) == LUA_TTABLE)
-        for (int i = 0; i < SkillArea::kDataCount; ++i)
-            if (const auto v = readFloatAt(L, -1, i))
-                area.data[size_t(i)] = *v;
-    lua_pop(L, 1);
+    readData(L, keys, area);
     readPoint(L, area.sourcePoint, keys[ScriptKey::x], keys[ScriptKey::y], keys[ScriptKey::z]);
     readPoint(L, area.targetPoint, keys[ScriptKey::x2], keys[ScriptKey::y2], keys[ScriptKey::z2]);
 

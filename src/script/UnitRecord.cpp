@@ -214,13 +214,11 @@ void readUnitRecord(lua_State *L, const ScriptKeys &keys, int record, Battle &ba
     if (const auto team = readInt(L, record, keys[ScriptKey::team]); team && *team >= 0 && *team < Battle::kTeams)
         u.team = *team;
     for (const FloatField &f : kFloats)
-        if (const auto v = readFloat(L, record, keys[f.name]))
-            u.*f.field = *v;
+        takeFloat(L, record, keys[f.name], u.*f.field);
     if (const auto v = readFloat(L, record, keys[ScriptKey::durability]))
         u.durability = def ? std::min(*v, def->durability) : *v;
     for (const BoolField &f : kControls)
-        if (const auto v = readBool(L, record, keys[f.name]))
-            u.*f.field = *v;
+        takeBool(L, record, keys[f.name], u.*f.field);
     if (const auto v = readText(L, record, keys[ScriptKey::name], kMaxScriptNameBytes))
         u.scriptName = *v;
     if (const auto v = readText(L, record, keys[ScriptKey::group], kMaxScriptNameBytes))
