@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <system_error>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -46,10 +46,11 @@ qint64 readFileInParts(QFile &file, char *into, qint64 size)
         };
         std::vector<char> complete(threads, 0);
         std::vector<std::thread> helpers;
+        helpers.reserve(threads);
         for (unsigned k = 1; k < threads; ++k) {
             try {
                 helpers.emplace_back([&, k] { complete[k] = readPart(fd, into, partStart(k), partStart(k + 1)); });
-            } catch (const std::system_error &) {
+            } catch (const std::exception &) {
                 break;
             }
         }

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <system_error>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -215,10 +215,11 @@ public:
     {
         m_threads = threads;
         std::vector<std::thread> helpers;
+        helpers.reserve(size_t(threads));
         for (int t = 1; t < threads; ++t) {
             try {
                 helpers.emplace_back([this, t] { work(t); });
-            } catch (const std::system_error &) {
+            } catch (const std::exception &) {
                 break; // this thread sums the missing shares and decodes with fewer hands
             }
         }
