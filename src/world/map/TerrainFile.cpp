@@ -198,7 +198,7 @@ void decodeStretch(const char *p, qint64 count, qint64 position, qint64 endCell,
 class ParallelRuns {
 public:
     static constexpr int kMostThreads = 4;
-    static constexpr int kPiecesPerThread = 8;
+    static constexpr int kPiecesPerThread = 32;
     static constexpr int kPieces = kMostThreads * kPiecesPerThread;
     // Below this many records a second thread costs more than it saves.
     static constexpr qint64 kLeastRecords = qint64(1) << 18;
