@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
 #endif
 
@@ -137,7 +137,7 @@ StretchLength stretchLength(const char *p, qint64 count)
 {
     StretchLength out;
     qint64 i = 0;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)
     // Four records at a time: the length is the fourth byte of each.
     const __m128i lengths = _mm_set1_epi32(int(0xff000000u));
     const __m128i zero = _mm_setzero_si128();
