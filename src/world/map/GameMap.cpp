@@ -3,6 +3,7 @@
 #include "common/AtomicFile.h"
 #include "common/LargeBlock.h"
 #include "common/LogSink.h"
+#include "common/ParallelRead.h"
 #include "common/SafePath.h"
 #include "common/TextValues.h"
 #include "data/DefinitionFile.h"
@@ -37,7 +38,7 @@ QByteArray readWholeFile(QFile &file, LargeBlock &block)
     if (size <= 0)
         return file.readAll();
     block = LargeBlock(size_t(size), false);
-    const qint64 got = file.read(static_cast<char *>(block.data()), size);
+    const qint64 got = readFileInParts(file, static_cast<char *>(block.data()), size);
     return QByteArray::fromRawData(static_cast<const char *>(block.data()), qsizetype(std::max<qint64>(got, 0)));
 }
 
@@ -100,9 +101,10 @@ bool GameMap::load(const QString &path, bool allowScript)
         return false;
     }
     takeTerrain(terrainFile, flags);
-    asteroids.reserve(terrainFile.asteroids.size());
-    for (const Asteroid &s : terrainFile.asteroids)
-        addAsteroid(s, false);
+    // The records read become the list itself, completed in place and in order.
+    asteroids = std::move(terrainFile.asteroids);
+    for (size_t i = 0; i < asteroids.size(); ++i)
+        completeAsteroid(asteroids[i], int(i), false);
     chainGrids();
     wayPoints = std::move(terrainFile.wayPoints);
     return true;
@@ -215,12 +217,18 @@ void GameMap::takeTerrain(TerrainFile &file, const ChannelFlags &flags)
 
 void GameMap::addAsteroid(Asteroid s, bool cloudWithoutMist)
 {
+    completeAsteroid(s, int(asteroids.size()), cloudWithoutMist);
+    asteroids.push_back(s);
+}
+
+void GameMap::completeAsteroid(Asteroid &s, int index, bool cloudWithoutMist)
+{
     s.durability = hooks.modelDurability ? hooks.modelDurability(s.model) : 99999.0f;
     s.selected = false;
     s.next = -1;
     if (s.density == 0.0f) {
         Asteroid fixed = s;
-        fixed.fixedIndex = int(asteroids.size()); // the fixed copy names its original
+        fixed.fixedIndex = index; // the fixed copy names its original
         fixedAsteroids.push_back(fixed);
     }
     s.fixedIndex = int(fixedAsteroids.size()) - 1;
@@ -245,7 +253,6 @@ void GameMap::addAsteroid(Asteroid s, bool cloudWithoutMist)
         cloud.alpha = float(1.0 - u * u);
         mistClouds.push_back(cloud);
     }
-    asteroids.push_back(s);
 }
 
 void GameMap::chainGrids()

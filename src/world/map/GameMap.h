@@ -136,6 +136,8 @@ private:
     void resetGrids(unsigned width, unsigned height);
     // Durability, fixed list and mist cloud of a new asteroid, which is then appended.
     void addAsteroid(Asteroid asteroid, bool cloudWithoutMist);
+    // The same for the asteroid that stands at `index` of the list already.
+    void completeAsteroid(Asteroid &asteroid, int index, bool cloudWithoutMist);
     void clearAll();
     QString mapDirectory() const;
 

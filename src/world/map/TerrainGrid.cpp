@@ -60,11 +60,21 @@ TerrainGrid &TerrainGrid::operator=(TerrainGrid &&other) noexcept
 
 void TerrainGrid::reset(unsigned columns, unsigned rows)
 {
+    allocateBytes(columns, rows, true);
+}
+
+void TerrainGrid::resetUnfilled(unsigned columns, unsigned rows)
+{
+    allocateBytes(columns, rows, false);
+}
+
+void TerrainGrid::allocateBytes(unsigned columns, unsigned rows, bool zeroed)
+{
     clear();
     m_columns = columns;
     m_rows = rows;
     m_cells = size_t(columns) * rows;
-    m_byteBlock = LargeBlock(m_cells * kTerrainChannels, true);
+    m_byteBlock = LargeBlock(m_cells * kTerrainChannels, zeroed);
     m_bytes = static_cast<quint8 *>(m_byteBlock.data());
 }
 

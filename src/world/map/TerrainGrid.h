@@ -42,6 +42,10 @@ public:
 
     // columns × rows cells, every channel 0, held as bytes.
     void reset(unsigned columns, unsigned rows);
+    // columns × rows cells held as bytes whose values are left as the memory had them, for a
+    // reader that writes every byte itself: zeroing the cells where they are filled saves a
+    // pass over the whole grid.
+    void resetUnfilled(unsigned columns, unsigned rows);
     void clear();
 
     unsigned columns() const { return m_columns; }
@@ -74,6 +78,7 @@ public:
 
 private:
     void holdFloats();
+    void allocateBytes(unsigned columns, unsigned rows, bool zeroed);
 
     unsigned m_columns = 0;
     unsigned m_rows = 0;

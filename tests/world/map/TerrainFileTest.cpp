@@ -238,4 +238,56 @@ TEST(TerrainFile, RefusesWhatReachesBeyondTheGridOrTheFile)
     EXPECT_EQ(why, QStringLiteral("a terrain run reaches beyond the grid"));
 }
 
+// A grid with hundreds of thousands of runs is decoded by several threads at once; it must
+// read exactly as one thread reads it, and be refused for the same faults with the same reason
+// wherever they lie.
+TEST(TerrainFile, AGridOfManyRunsReadsAndRefusesAsOneThreadWould)
+{
+    const int columns = 1000, rows = 1200;
+    std::vector<float> cells = grid(columns, rows);
+    quint32 state = 12345;
+    auto next = [&] { return state = state * 1664525u + 1013904223u; };
+    for (size_t i = 0; i < cells.size() / 3; ++i) {
+        const size_t column = i / rows;
+        // Bands of dense cells, and empty bands whose runs are split at 255 cells.
+        if (column % 200 < 120 && next() % 3 != 0)
+            for (int k = 0; k < 3; ++k)
+                cells[i * 3 + k] = channelValue((next() >> 8) % 256);
+    }
+    std::vector<Asteroid> asteroids(20000);
+    for (size_t i = 0; i < asteroids.size(); ++i)
+        asteroids[i].x = float(i);
+    const QByteArray file = write(columns, rows, cells, asteroids);
+    const qsizetype records = (file.size() - 48 - qsizetype(asteroids.size()) * 32) / 4;
+    ASSERT_GT(records, 300000);
+
+    TerrainFile back;
+    QString why;
+    ASSERT_TRUE(readTerrainFile(file, back, &why)) << why.toStdString();
+    EXPECT_EQ(back.cells.values(), TerrainGrid::fromValues(columns, rows, cells).values());
+    ASSERT_EQ(back.asteroids.size(), asteroids.size());
+    EXPECT_EQ(back.asteroids.back().x, float(asteroids.size() - 1));
+    EXPECT_EQ(terrainFileBytes(back.terrain, back.fine, back.coarse, back.cells, back.asteroids, back.wayPoints), file);
+    // The grid's memory may come back with the values of a grid freed before: a grid full
+    // of values, freed, leaves none of them in the next one read.
+    std::vector<float> full(cells.size(), 1.0f);
+    const QByteArray fullFile = write(columns, rows, full);
+    for (int round = 0; round < 3; ++round) {
+        TerrainFile before, again;
+        ASSERT_TRUE(readTerrainFile(fullFile, before));
+        before = TerrainFile();
+        ASSERT_TRUE(readTerrainFile(file, again));
+        EXPECT_EQ(again.cells, back.cells) << round;
+    }
+
+    const qsizetype lastRecord = records - 1;
+    for (const qsizetype r : {qsizetype(0), records / 7, records / 2, records - 300, lastRecord}) {
+        EXPECT_FALSE(readTerrainFile(patched(file, 40 + 4 * r, 0x01000000u), back, &why)) << r;
+        EXPECT_EQ(why, QStringLiteral("a terrain run of length 0")) << r;
+        EXPECT_FALSE(readTerrainFile(file.left(40 + 4 * r), back, &why)) << r;
+    }
+    EXPECT_FALSE(readTerrainFile(patched(file, 40 + 4 * lastRecord, 0x000000ffu), back, &why));
+    EXPECT_EQ(why, QStringLiteral("a terrain run reaches beyond the grid"));
+}
+
 } // namespace
