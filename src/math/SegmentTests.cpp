@@ -80,7 +80,59 @@ bool segmentHitsSphere(const CVec3 &p, const CVec3 &q, const CVec3 &centre, floa
     return true;
 }
 
+namespace {
+
+// Whether the closest points of the two lines (from p1 along d1 and from p1 + w along d2) lie
+// surely beyond the segments widened by the radius, where segmentHitsSegmentInFull turns the
+// pair away however near the lines pass. Most pairs that reach the test fail there, and this
+// finds it with products alone: no root, no quotient.
+//
+// The parameters are those of the closest points, s = ((w × d2) · n) / |n|² and t = ((w × d1) ·
+// n) / |n|² with n = d1 × d2, in doubles, where every product of two floats is exact. The full
+// test solves for them in the first coordinate plane whose determinant (for the x-y plane
+// n.z) is not zero, from a right side rounded in floats: with n.z² above a hundredth of
+// |d1|² |d2|² its points lie within about 2e-4 |w| of these, and the slack below is ten times
+// that. Pairs nearer to parallel in that plane, lengths too small or too large for the floats
+// to keep those bounds, and anything that is no number, are left to the full test.
+bool surelyBeyondReach(const CVec3 &d1, const CVec3 &d2, const CVec3 &w, float radius)
+{
+    const double ax = d1.x, ay = d1.y, az = d1.z, bx = d2.x, by = d2.y, bz = d2.z;
+    const double wx = w.x, wy = w.y, wz = w.z;
+    const double a = ax * ax + ay * ay + az * az, c = bx * bx + by * by + bz * bz;
+    const double ww = wx * wx + wy * wy + wz * wz;
+    if (!(a >= 1e-12 && a <= 1e20 && c >= 1e-12 && c <= 1e20 && ww <= 1e20))
+        return false;
+    const double nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
+    if (!(nz * nz > 0.01 * a * c))
+        return false;
+    const double n2 = nx * nx + ny * ny + nz * nz;
+    const double s = (wy * bz - wz * by) * nx + (wz * bx - wx * bz) * ny + (wx * by - wy * bx) * nz;
+    const double t = (wy * az - wz * ay) * nx + (wz * ax - wx * az) * ny + (wx * ay - wy * ax) * nz;
+    // How far beyond either end a closest point may lie, with the slack, all times |n|². The
+    // sums of the coordinates' sizes stand for the lengths, which they never undercut.
+    const double sizes = std::fabs(wx) + std::fabs(wy) + std::fabs(wz) + std::fabs(ax) + std::fabs(ay) + std::fabs(az)
+                         + std::fabs(bx) + std::fabs(by) + std::fabs(bz);
+    const double reach = (std::fabs(double(radius)) * 1.001 + 2e-3 * sizes + 1e-4) * n2;
+    const double far = reach * reach;
+    // Beyond the start when the parameter is below 0, beyond the end when it is above 1 (n2
+    // for the quotient's 1), by the part of the segment's length squared.
+    const auto beyond = [&](double p, double length2) {
+        return p < 0.0 ? p * p * length2 > far : p > n2 && (p - n2) * (p - n2) * length2 > far;
+    };
+    return beyond(s, a) || beyond(t, c);
+}
+
+} // namespace
+
 bool segmentHitsSegment(const CVec3 &p1, const CVec3 &q1, const CVec3 &p2, const CVec3 &q2, float radius, CVec3 *hit)
+{
+    if (surelyBeyondReach(q1.minus(p1), q2.minus(p2), p2.minus(p1), radius))
+        return false;
+    return segmentHitsSegmentInFull(p1, q1, p2, q2, radius, hit);
+}
+
+bool segmentHitsSegmentInFull(const CVec3 &p1, const CVec3 &q1, const CVec3 &p2, const CVec3 &q2, float radius,
+                              CVec3 *hit)
 {
     const CVec3 d1 = q1.minus(p1);
     const CVec3 d2 = q2.minus(p2);

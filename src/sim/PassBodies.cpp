@@ -109,12 +109,9 @@ void PassBodies::listNearBodies(const Battle &battle, float dt)
     nearCount.assign(cells, 0);
     for (size_t cell = 0; cell < cells; ++cell)
         nearStart[cell + 1] = nearStart[cell] + (nearStart[cell + 1] + 3) / 4;
-    NearFour empty{};
-    for (int k = 0; k < 4; ++k) {
-        empty.x[k] = std::numeric_limits<float>::quiet_NaN();
-        empty.body[k] = -1;
-    }
-    nearFours.assign(size_t(nearStart[cells]), empty);
+    // Every place is written below, a body's or an empty one: the fours kept from the last pass
+    // need no clearing first.
+    nearFours.resize(size_t(nearStart[cells]));
     // Body after body, so that each list keeps the bodies' order.
     for (size_t i = 0; i < bodies.size(); ++i) {
         const Body &body = bodies[i];
@@ -143,6 +140,18 @@ void PassBodies::listNearBodies(const Battle &battle, float dt)
                 four.body[k] = int(i);
             }
     }
+    // The places after each list's last body: no number for a centre, near nothing.
+    for (size_t cell = 0; cell < cells; ++cell)
+        for (int place = nearCount[cell]; place < 4 * (nearStart[cell + 1] - nearStart[cell]); ++place) {
+            NearFour &four = nearFours[size_t(nearStart[cell] + place / 4)];
+            const int k = place % 4;
+            four.x[k] = std::numeric_limits<float>::quiet_NaN();
+            four.y[k] = four.z[k] = four.reach[k] = 0.0f;
+            four.tailX[k] = four.tailY[k] = four.tailZ[k] = 0.0f;
+            four.axisX[k] = four.axisY[k] = four.axisZ[k] = four.inverse[k] = 0.0f;
+            four.across[k] = four.apart[k] = 0.0f;
+            four.body[k] = -1;
+        }
 }
 
 void PassBodies::takeShots(const Battle &battle, float dt)
