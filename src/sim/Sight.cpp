@@ -154,7 +154,6 @@ struct Look {
 // Raises the grade of the unit of entry e, whose grade rose.
 void raise(Battle &b, SightBoard &board, int team, int e, int grade)
 {
-
     Unit &target = b.units[size_t(board.unit[size_t(e)])];
     if (!target.active)
         return;

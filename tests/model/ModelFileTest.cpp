@@ -22,6 +22,13 @@ QByteArray fileBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Replaces the file at `path` with `bytes`; false when it cannot be written whole.
+bool writeFileBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
 ModelReadResult readEditor(const QByteArray &bytes, CMyModel &model, bool reset = true)
 {
     return readModel(bytes, model, ModelReadMode::Editor, reset);
@@ -482,11 +489,7 @@ TEST(ModelFile, ReadingTheFileMatchesReadingItsBytes)
     for (const qsizetype size : cuts) {
         SCOPED_TRACE(size);
         const QByteArray bytes = whole.left(size);
-        {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            ASSERT_EQ(f.write(bytes), bytes.size());
-        }
+        ASSERT_TRUE(writeFileBytes(path, bytes));
         for (ModelReadMode mode : {ModelReadMode::Editor, ModelReadMode::Game}) {
             CMyModel fromBytes, fromFile;
             const ModelReadResult expected = readModel(bytes, fromBytes, mode, true);
@@ -503,11 +506,7 @@ TEST(ModelFile, ReadingTheFileMatchesReadingItsBytes)
         }
     }
 
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(f.write(whole), whole.size());
-    }
+    ASSERT_TRUE(writeFileBytes(path, whole));
     // The game's loader finds the markers while it reads the base poses: the same points as
     // derived from the document afterwards.
     {
@@ -632,11 +631,7 @@ TEST(ModelFile, MotionsReadAheadGiveTheDocumentAndFirstFaultOfAReadInOrder)
         QByteArray bytes = whole.left(c.size);
         for (qsizetype at : c.at)
             qToBigEndian<qint32>(999999, bytes.data() + at);
-        {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            ASSERT_EQ(f.write(bytes), bytes.size());
-        }
+        ASSERT_TRUE(writeFileBytes(path, bytes));
         for (bool fromFile : {false, true}) {
             SCOPED_TRACE(fromFile ? "file" : "bytes");
             CMyModel model;
@@ -654,11 +649,7 @@ TEST(ModelFile, MotionsReadAheadGiveTheDocumentAndFirstFaultOfAReadInOrder)
     }
 
     // The game's loader: the motions' markers as derived from the document afterwards.
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(f.write(whole), whole.size());
-    }
+    ASSERT_TRUE(writeFileBytes(path, whole));
     CMyModel game, derived;
     ModelMarkerTable markers;
     ASSERT_TRUE(loadGameModel(path, game, markers));

@@ -33,6 +33,45 @@ struct Flight : Game {
     }
 };
 
+// The duel map emptied for sight tests: two teams that may build everything, the left half of
+// the map over a gap of 0.4, and the grids sized to the map. `cx`, `cy` is the map's middle.
+struct SightField : Game {
+    Battle *b = nullptr;
+    GameMap *map = nullptr;
+    float cx = 0, cy = 0;
+    bool start()
+    {
+        choose("duel");
+        setRows({true, true, false, false});
+        if (!startSkirmish())
+            return false;
+        b = &world->battle;
+        b->clearTables();
+        for (int t = 0; t < 2; ++t) {
+            b->teams[size_t(t)].exists = true;
+            b->teams[size_t(t)].allowAll();
+        }
+        map = world->map.get();
+        cx = map->columns * map->cellSize / 2;
+        cy = map->rows * map->cellSize / 2;
+        for (unsigned c = 0; c < map->columns / 2; ++c)
+            for (unsigned r = 0; r < map->rows; ++r)
+                map->setCell(c, r, 1, 0.4f);
+        b->resizeGrids(map->columns * map->cellSize, map->rows * map->cellSize);
+        return true;
+    }
+};
+
+// A fixed sequence of draws in −1 … 1, the same on every machine.
+struct Draws {
+    unsigned seed;
+    float operator()()
+    {
+        seed = seed * 1103515245u + 12345u;
+        return float((seed >> 8) % 2001u) / 1000.0f - 1.0f;
+    }
+};
+
 } // namespace
 
 TEST(BattleTick, ThePilotChoiceBringsOutEveryFlagshipBesideItsBaseWithItsEscort)
@@ -253,29 +292,14 @@ TEST(BattleTick, SightTakesTheBestGradeAndGapsHide)
 // crowd of two teams over open space and a gap, with the exit confirmation open or not.
 TEST(BattleTick, SightFromTheBoardMatchesSightFromTheUnitsWhileUnitsMove)
 {
-    Game g;
-    g.choose("duel");
-    g.setRows({true, true, false, false});
-    ASSERT_TRUE(g.startSkirmish());
-    Battle &b = g.world->battle;
-    b.clearTables();
-    for (int t = 0; t < 2; ++t) {
-        b.teams[size_t(t)].exists = true;
-        b.teams[size_t(t)].allowAll();
-    }
-    GameMap &map = *g.world->map;
-    const float cx = map.columns * map.cellSize / 2, cy = map.rows * map.cellSize / 2;
-    for (unsigned c = 0; c < map.columns / 2; ++c)
-        for (unsigned r = 0; r < map.rows; ++r)
-            map.setCell(c, r, 1, 0.4f);
+    SightField g;
+    ASSERT_TRUE(g.start());
+    Battle &b = *g.b;
+    GameMap &map = *g.map;
+    const float cx = g.cx, cy = g.cy;
     const int type = int(g.repository->pilot(0)->startunit);
     const float s = g.repository->unit(type)->sightrange;
-    b.resizeGrids(map.columns * map.cellSize, map.rows * map.cellSize);
-    unsigned seed = 12345;
-    const auto draw = [&] {
-        seed = seed * 1103515245u + 12345u;
-        return float((seed >> 8) % 2001u) / 1000.0f - 1.0f; // −1 … 1
-    };
+    Draws draw{12345};
     std::vector<CVec3> start;
     for (int k = 0; k < 61; ++k) {
         const CVec3 p(cx + 2.5f * s * draw(), cy + 2.5f * s * draw(), 10.0f * draw());
@@ -299,7 +323,7 @@ TEST(BattleTick, SightFromTheBoardMatchesSightFromTheUnitsWhileUnitsMove)
             terrain.read(b, &map);
             SightBoard board;
             board.read(b, terrain);
-            seed = 777;
+            draw.seed = 777;
             b.forEachUnit([&](int i, const Unit &) {
                 Unit &u = b.units[size_t(i)];
                 u.x += 0.5f * s * draw();
@@ -336,30 +360,15 @@ TEST(BattleTick, SightFromTheBoardMatchesSightFromTheUnitsWhileUnitsMove)
 // columns.
 TEST(BattleTick, SightOfACrowdIsTheGradeOfEachPairByTheRule)
 {
-    Game g;
-    g.choose("duel");
-    g.setRows({true, true, false, false});
-    ASSERT_TRUE(g.startSkirmish());
-    Battle &b = g.world->battle;
-    b.clearTables();
-    for (int t = 0; t < 2; ++t) {
-        b.teams[size_t(t)].exists = true;
-        b.teams[size_t(t)].allowAll();
-    }
-    GameMap &map = *g.world->map;
-    const float cx = map.columns * map.cellSize / 2, cy = map.rows * map.cellSize / 2;
-    for (unsigned c = 0; c < map.columns / 2; ++c)
-        for (unsigned r = 0; r < map.rows; ++r)
-            map.setCell(c, r, 1, 0.4f);
+    SightField g;
+    ASSERT_TRUE(g.start());
+    Battle &b = *g.b;
+    GameMap &map = *g.map;
+    const float cx = g.cx, cy = g.cy;
     const int type = int(g.repository->pilot(0)->startunit);
     const UnitDefinition *def = g.repository->unit(type);
     const float s = def->sightrange;
-    b.resizeGrids(map.columns * map.cellSize, map.rows * map.cellSize);
-    unsigned seed = 4242;
-    const auto draw = [&] {
-        seed = seed * 1103515245u + 12345u;
-        return float((seed >> 8) % 2001u) / 1000.0f - 1.0f; // −1 … 1
-    };
+    Draws draw{4242};
     for (int k = 0; k < 97; ++k)
         b.createUnit(type, k % 2, cx + 2.5f * s * draw(), cy + 2.5f * s * draw(), 0, 0);
     b.forEachUnit([&](int i, const Unit &) {

@@ -1,11 +1,11 @@
 // The programs' icons for the desktop: one picture per program at each size the hicolor
 // theme looks for, drawn at that size (small icons keep fewer, thicker strokes).
+#include "art/ShipArt.h"
 #include "ovgen/GenOutput.h"
 #include "ovgen/Pictures.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPolygonF>
 #include <QRadialGradient>
 
@@ -25,25 +25,6 @@ void paintDisc(QPainter &painter, double side, QColor inner)
     painter.setPen(Qt::NoPen);
     painter.setBrush(disc);
     painter.drawEllipse(QPointF(r, r), r - side / 64.0, r - side / 64.0);
-}
-
-// An arrow-head ship with its engine flare, nose up and to the right.
-void paintShip(QPainter &painter, QPointF nose, double length)
-{
-    QRadialGradient flare(nose + QPointF(-length, length * 0.5), length * 0.5);
-    flare.setColorAt(0.0, QColor(255, 220, 140, 230));
-    flare.setColorAt(1.0, QColor(255, 120, 40, 0));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(flare);
-    painter.drawEllipse(nose + QPointF(-length, length * 0.5), length * 0.5, length * 0.5);
-    QPainterPath hull;
-    hull.moveTo(nose);
-    hull.lineTo(nose + QPointF(-length * 1.1, length * 0.15));
-    hull.lineTo(nose + QPointF(-length * 0.8, length * 0.5));
-    hull.lineTo(nose + QPointF(-length * 0.95, length * 0.85));
-    hull.closeSubpath();
-    painter.setBrush(QColor(200, 210, 225));
-    painter.drawPath(hull);
 }
 
 void paintGame(QPainter &painter, double side)

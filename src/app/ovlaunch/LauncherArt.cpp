@@ -1,10 +1,11 @@
 #include "app/ovlaunch/LauncherArt.h"
 
+#include "art/ShipArt.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 #include <QRadialGradient>
 
 #include <algorithm>
@@ -58,25 +59,6 @@ void paintPlanet(QPainter &painter, const QPointF &centre, double radius)
     painter.setPen(QPen(QColor(230, 180, 110, 170), radius * 0.06));
     painter.drawEllipse(centre, radius * 1.7, radius * 0.35);
     painter.setPen(Qt::NoPen);
-}
-
-// An arrow-head ship with an engine flare.
-void paintShip(QPainter &painter, const QPointF &nose, double length)
-{
-    QRadialGradient flare(nose + QPointF(-length, length * 0.5), length * 0.5);
-    flare.setColorAt(0.0, QColor(255, 220, 140, 230));
-    flare.setColorAt(1.0, QColor(255, 120, 40, 0));
-    painter.setBrush(flare);
-    painter.drawEllipse(nose + QPointF(-length, length * 0.5), length * 0.5, length * 0.5);
-
-    QPainterPath hull;
-    hull.moveTo(nose);
-    hull.lineTo(nose + QPointF(-length * 1.1, length * 0.15));
-    hull.lineTo(nose + QPointF(-length * 0.8, length * 0.5));
-    hull.lineTo(nose + QPointF(-length * 0.95, length * 0.85));
-    hull.closeSubpath();
-    painter.setBrush(QColor(200, 210, 225));
-    painter.drawPath(hull);
 }
 
 } // namespace

@@ -171,23 +171,15 @@ bool parseBattleOptions(const QStringList &args, BattleOptions &options, QString
             return false;
         }
     }
-    if (!options.replayFile.isEmpty()) {
-        // The recording brings its map, sides and seed.
-        if (!options.mapFile.isEmpty() || options.sidesGiven || seedGiven || options.noScript || options.fullTime) {
-            error = QStringLiteral("--replay brings its own map, sides and seed");
-            usage = true;
-            return false;
-        }
-        if (ticksGiven && secondsGiven) {
-            error = QStringLiteral("--ticks and --seconds both say how long; give one");
-            usage = true;
-            return false;
-        }
-        options.ticksGiven = ticksGiven || secondsGiven;
-        options.ticks = ticks;
-        return true;
+    const bool replay = !options.replayFile.isEmpty();
+    // The recording brings its map, sides and seed.
+    if (replay
+        && (!options.mapFile.isEmpty() || options.sidesGiven || seedGiven || options.noScript || options.fullTime)) {
+        error = QStringLiteral("--replay brings its own map, sides and seed");
+        usage = true;
+        return false;
     }
-    if (options.mapFile.isEmpty()) {
+    if (!replay && options.mapFile.isEmpty()) {
         error = QStringLiteral("no map given");
         usage = true;
         return false;
@@ -196,6 +188,11 @@ bool parseBattleOptions(const QStringList &args, BattleOptions &options, QString
         error = QStringLiteral("--ticks and --seconds both say how long; give one");
         usage = true;
         return false;
+    }
+    if (replay) {
+        options.ticksGiven = ticksGiven || secondsGiven;
+        options.ticks = ticks;
+        return true;
     }
     if (!ticksGiven && !secondsGiven)
         secondsToTicks(BattleOptions::kDefaultSeconds, ticks);
